@@ -1,0 +1,85 @@
+// Operating-system services for the text layer and the failure report.
+//
+// Contract: every failing call returns a Windows system error code (0 means
+// success), so the same fault produces the same code, and the same report, on
+// every platform. Standard handles are looked up on demand; a stream that is
+// closed yields kNoHandle. Reads and writes transfer at most what one system
+// call transfers; continuing a short write is the caller's job. Interrupted
+// system calls are retried here and never reported. Implemented once per
+// platform: platform_posix.cpp and platform_win32.cpp.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+// Windows system error codes the program can report.
+inline constexpr int kErrorFileNotFound = 2;
+inline constexpr int kErrorPathNotFound = 3;
+inline constexpr int kErrorTooManyOpenFiles = 4;
+inline constexpr int kErrorAccessDenied = 5;
+inline constexpr int kErrorInvalidHandle = 6;
+inline constexpr int kErrorGeneralFailure = 31;
+inline constexpr int kErrorSharingViolation = 32;
+inline constexpr int kErrorDiskFull = 112;
+inline constexpr int kErrorNoData = 232;
+inline constexpr int kErrorIoDevice = 1117;
+
+enum class StandardStream { input, output, error };
+
+struct OpenResult {
+  Handle handle;
+  int error;
+};
+
+struct TransferResult {
+  std::size_t count;
+  int error;
+};
+
+// Puts the process into the state the program relies on (a write to a pipe
+// without a reader fails with an error instead of ending the process).
+void prepare_process();
+
+// The handle of a standard stream, or kNoHandle when the stream is closed.
+Handle standard_handle(StandardStream stream);
+
+// True when the handle is a character device (a console or terminal).
+bool is_character_device(Handle handle);
+
+// Creates the named file for writing, emptied, shared for reading only:
+// another process that holds it makes this fail with kErrorSharingViolation
+// and leaves the file as it was.
+OpenResult create_output_file(const char* name);
+
+// One read of at most `capacity` bytes. A count of 0 without error is the end
+// of input (an exhausted file, or a pipe whose writer has gone).
+TransferResult read_some(Handle handle, char* buffer, std::size_t capacity);
+
+// One write of at most `count` bytes; the result says how many were stored.
+TransferResult write_some(Handle handle, const char* bytes, std::size_t count);
+
+int close_handle(Handle handle);
+
+// Writes the failure report to standard error, unbuffered, converted to the
+// console's character set where the platform has one. Errors are ignored:
+// there is nowhere left to report them.
+void write_to_standard_error(std::string_view text);
+
+// File name of the running executable, without its directory.
+std::string module_name();
+
+[[noreturn]] void exit_process(int status);
+
+#ifndef _WIN32
+// The Windows system error code that stands for a POSIX errno value.
+int error_code_for_errno(int errno_value);
+#endif
+
+}  // namespace platform

@@ -1,0 +1,347 @@
+// Buffered text channels over the platform's handles.
+#include "text_file.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace {
+
+int pending_code = 0;
+
+void record_io_error(int code) { pending_code = code; }
+
+constexpr char kEndOfInputByte = 26;
+
+std::string_view message_for_code(int code) {
+  switch (code) {
+    case 2:
+      return "File not found";
+    case 3:
+      return "Invalid filename";
+    case 4:
+      return "Too many open files";
+    case 5:
+      return "File access denied";
+    case 100:
+      return "Read beyond end of file";
+    case 101:
+      return "Disk full";
+    case 106:
+      return "Invalid numeric input";
+    default:
+      return {};
+  }
+}
+
+// Opens a standard channel at its first use; false (with a pending code)
+// when it cannot be used.
+bool ensure_open(TextChannel& channel) {
+  if (channel.is_open) {
+    return true;
+  }
+  switch (channel.kind) {
+    case ChannelKind::standard_input: {
+      const platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
+      if (handle == platform::kNoHandle) {
+        record_io_error(kIoInputUnavailable);
+        return false;
+      }
+      attach_input(channel, handle);
+      return true;
+    }
+    case ChannelKind::standard_output: {
+      const platform::Handle handle = platform::standard_handle(platform::StandardStream::output);
+      if (handle == platform::kNoHandle) {
+        record_io_error(kIoOutputUnavailable);
+        return false;
+      }
+      channel.handle = handle;
+      channel.is_open = true;
+      channel.writes_each_statement = platform::is_character_device(handle);
+      return true;
+    }
+    case ChannelKind::named_file:
+      record_io_error(kIoFileNotOpen);
+      return false;
+  }
+  return false;
+}
+
+// The next input byte without consuming it, or -1 at the end of input (or
+// after a failed read, whose code is pending).
+int peek_byte(TextChannel& input) {
+  if (input.position == input.length) {
+    if (input.input_ended || !ensure_open(input)) {
+      return -1;
+    }
+    const platform::TransferResult result =
+        platform::read_some(input.handle, input.buffer.data(), input.buffer.size());
+    input.position = 0;
+    input.length = result.count;
+    if (result.error != 0) {
+      record_io_error(result.error);
+      return -1;
+    }
+    if (result.count == 0) {
+      input.input_ended = true;
+      return -1;
+    }
+  }
+  const char byte = input.buffer[input.position];
+  if (byte == kEndOfInputByte) {
+    input.input_ended = true;
+    input.position = input.length = 0;
+    return -1;
+  }
+  return static_cast<unsigned char>(byte);
+}
+
+void consume_byte(TextChannel& input) { ++input.position; }
+
+constexpr int kBlank = 32;
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+bool convert_hexadecimal(std::string_view digits, bool negative, std::int32_t& value) {
+  std::uint32_t bits = 0;
+  int significant_digits = 0;
+  for (const char c : digits) {
+    const int digit = hex_digit_value(c);
+    if (digit < 0) {
+      return false;
+    }
+    if (bits != 0 || digit != 0) {
+      ++significant_digits;
+    }
+    if (significant_digits > 8) {
+      return false;
+    }
+    bits = bits * 16 + static_cast<std::uint32_t>(digit);
+  }
+  if (negative) {
+    bits = 0U - bits;
+  }
+  value = static_cast<std::int32_t>(bits);
+  return true;
+}
+
+bool convert_decimal(std::string_view digits, bool negative, std::int32_t& value) {
+  constexpr std::uint64_t kLargestMagnitude = 2147483648U;
+  std::uint64_t magnitude = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') {
+      return false;
+    }
+    magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLargestMagnitude + 1);
+  }
+  if (magnitude > (negative ? kLargestMagnitude : kLargestMagnitude - 1)) {
+    return false;
+  }
+  const auto signed_magnitude = static_cast<std::int64_t>(magnitude);
+  value = static_cast<std::int32_t>(negative ? -signed_magnitude : signed_magnitude);
+  return true;
+}
+
+// Writes out the buffer, continuing short writes. Bytes the system refused
+// stay at the front of the buffer.
+void write_out_buffer(TextChannel& output) {
+  std::size_t stored = 0;
+  while (stored < output.length) {
+    const platform::TransferResult result =
+        platform::write_some(output.handle, output.buffer.data() + stored, output.length - stored);
+    if (result.error != 0) {
+      record_io_error(result.error);
+      break;
+    }
+    if (result.count == 0) {
+      record_io_error(platform::kErrorGeneralFailure);
+      break;
+    }
+    stored += result.count;
+  }
+  std::memmove(output.buffer.data(), output.buffer.data() + stored, output.length - stored);
+  output.length -= stored;
+}
+
+}  // namespace
+
+EInOutError::EInOutError(int code, std::uint32_t location) : code_(code), location_(location) {
+  const std::string_view fixed = message_for_code(code);
+  if (!fixed.empty()) {
+    fixed.copy(message_.data(), message_.size() - 1);
+    return;
+  }
+  constexpr std::string_view prefix = "I/O error ";
+  prefix.copy(message_.data(), prefix.size());
+  std::to_chars(message_.data() + prefix.size(), message_.data() + message_.size() - 1, code);
+}
+
+TextChannel& standard_input() {
+  static TextChannel channel{ChannelKind::standard_input};
+  return channel;
+}
+
+TextChannel& standard_output() {
+  static TextChannel channel{ChannelKind::standard_output};
+  return channel;
+}
+
+int take_pending_io_code() {
+  const int code = pending_code;
+  pending_code = 0;
+  return code;
+}
+
+void check_io(std::uint32_t location) {
+  const int code = take_pending_io_code();
+  if (code != 0) {
+    throw EInOutError(code, location);
+  }
+}
+
+void attach_input(TextChannel& channel, platform::Handle handle) {
+  channel.handle = handle;
+  channel.is_open = true;
+  channel.input_ended = false;
+  channel.length = channel.position = 0;
+}
+
+std::int32_t read_integer(TextChannel& input) {
+  int byte = peek_byte(input);
+  while (byte >= 0 && byte <= kBlank) {
+    consume_byte(input);
+    byte = peek_byte(input);
+  }
+  std::array<char, 32> token{};
+  std::size_t token_length = 0;
+  while (byte > kBlank && token_length < token.size()) {
+    token[token_length++] = static_cast<char>(byte);
+    consume_byte(input);
+    byte = token_length < token.size() ? peek_byte(input) : -1;
+  }
+  std::int32_t value = 0;
+  if (token_length > 0 && !convert_integer({token.data(), token_length}, value)) {
+    record_io_error(kIoInvalidNumber);
+    return 0;
+  }
+  return value;
+}
+
+void skip_line(TextChannel& input) {
+  for (int byte = peek_byte(input); byte >= 0; byte = peek_byte(input)) {
+    consume_byte(input);
+    if (byte == '\n') {
+      return;
+    }
+    if (byte == '\r') {
+      const int next = peek_byte(input);
+      if (next < 0) {
+        return;
+      }
+      if (next == '\n') {
+        consume_byte(input);
+        return;
+      }
+    }
+  }
+}
+
+bool convert_integer(std::string_view token, std::int32_t& value) {
+  bool negative = false;
+  if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
+    negative = token.front() == '-';
+    token.remove_prefix(1);
+  }
+  bool hexadecimal = false;
+  if (!token.empty() && (token.front() == '$' || token.front() == 'x' || token.front() == 'X')) {
+    hexadecimal = true;
+    token.remove_prefix(1);
+  } else if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+    hexadecimal = true;
+    token.remove_prefix(2);
+  }
+  if (token.empty()) {
+    return false;
+  }
+  return hexadecimal ? convert_hexadecimal(token, negative, value)
+                     : convert_decimal(token, negative, value);
+}
+
+void create_file(TextChannel& channel, const char* name) {
+  const platform::OpenResult result = platform::create_output_file(name);
+  if (result.error != 0) {
+    record_io_error(result.error);
+    return;
+  }
+  channel.kind = ChannelKind::named_file;
+  channel.handle = result.handle;
+  channel.is_open = true;
+  channel.writes_each_statement = false;
+  channel.length = 0;
+}
+
+void write_text(TextChannel& output, std::string_view text) {
+  if (!ensure_open(output)) {
+    return;
+  }
+  while (!text.empty()) {
+    if (output.length == output.buffer.size()) {
+      write_out_buffer(output);
+      if (output.length == output.buffer.size()) {
+        return;  // refused; the failure is pending and ends the statement
+      }
+    }
+    const std::size_t room = output.buffer.size() - output.length;
+    const std::size_t taken = std::min(room, text.size());
+    text.copy(output.buffer.data() + output.length, taken);
+    output.length += taken;
+    text.remove_prefix(taken);
+  }
+}
+
+void write_number(TextChannel& output, std::int64_t number) {
+  std::array<char, 20> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  write_text(output, {digits.data(), static_cast<std::size_t>(result.ptr - digits.data())});
+}
+
+void write_line_end(TextChannel& output) { write_text(output, "\r\n"); }
+
+void end_output_statement(TextChannel& output) {
+  if (output.is_open && output.writes_each_statement) {
+    write_out_buffer(output);
+  }
+}
+
+void flush_channel(TextChannel& output) {
+  if (output.is_open) {
+    write_out_buffer(output);
+  }
+}
+
+void close_file(TextChannel& channel) {
+  if (!channel.is_open) {
+    record_io_error(kIoFileNotOpen);
+    return;
+  }
+  write_out_buffer(channel);
+  const int error = platform::close_handle(channel.handle);
+  if (error != 0) {
+    record_io_error(error);
+  }
+  channel.is_open = false;
+  channel.handle = platform::kNoHandle;
+  channel.length = 0;
+}

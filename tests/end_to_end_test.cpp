@@ -1,0 +1,370 @@
+// Runs the real executable in a fresh folder and checks the exact bytes of
+// standard output, standard error and the results file, and the exit status.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "program_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPrompt = "Granica:";
+
+// The pairs up to the limit 10000, one line each.
+const char* const kPairsTo10000[] = {"(4,13)",   "(4,61)",  "(16,73)",  "(16,111)", "(64,73)",
+                                     "(32,131)", "(16,163)", "(4,181)", "(64,127)", "(4,229)",
+                                     "(8,239)",  "(13,256)", "(32,311)", "(32,641)", "(32,821)"};
+
+std::string lines_to_10000(std::size_t count) {
+  std::string text;
+  for (std::size_t index = 0; index < count; ++index) {
+    text.append(kPairsTo10000[index]).append("\r\n");
+  }
+  return text;
+}
+
+std::string report(const char* location, const std::string& message) {
+  return "Exception EInOutError in module " + expected_module_name() + " at " + location + ".\r\n" + message +
+         ".\r\n\r\n";
+}
+
+struct Outcome {
+  std::string output;
+  std::string error;
+  int status;
+};
+
+class EndToEnd : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string root = (fs::temp_directory_path() / "zembrovik-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    root_ = root;
+    fs::create_directory(work());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(work(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root_, ignored);
+  }
+
+  fs::path work() const { return root_ / "work"; }
+  fs::path results_path() const { return work() / "Zembrovik.out"; }
+  std::string results() const { return read_file(results_path()); }
+  fs::path capture(const char* name) const { return root_ / name; }
+
+  int capture_descriptor(const char* name) const {
+    return open(capture(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  }
+
+  // Runs the program with `input` in a pipe and the given standard output
+  // (by default a file); standard error goes to a file.
+  Outcome run_with(ChildStreams streams, const std::function<void()>& in_child = {}) {
+    const bool output_captured = streams.output == -2;
+    if (output_captured) {
+      streams.output = capture_descriptor("stdout");
+    }
+    streams.error = capture_descriptor("stderr");
+    const int status = wait_for_exit(start_program(work(), streams, in_child));
+    for (const int fd : {streams.input, streams.output, streams.error}) {
+      if (fd != -1) {
+        close(fd);
+      }
+    }
+    return {output_captured ? read_file(capture("stdout")) : std::string(), read_file(capture("stderr")), status};
+  }
+
+  Outcome run(std::string_view input) { return run_with({pipe_holding(input), -2, -1}); }
+
+  // Only the results file may be left in the folder.
+  void expect_only_results_file() const {
+    for (const fs::directory_entry& entry : fs::directory_iterator(work())) {
+      EXPECT_EQ(entry.path().filename(), "Zembrovik.out");
+    }
+  }
+
+  fs::path root_;
+};
+
+struct RunCase {
+  const char* input;
+  std::string pairs;
+};
+
+class NormalRun : public EndToEnd, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(NormalRun, WritesEachPairToTheResultsFileAndStandardOutput) {
+  const Outcome outcome = run(GetParam().input);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, kPrompt + GetParam().pairs);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(results(), GetParam().pairs);
+  expect_only_results_file();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, NormalRun,
+    testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""}, RunCase{"36\n", ""},
+                    RunCase{"37\n", "(4,13)\r\n"}, RunCase{" \t\r\n\n 100 and more\n1000\n", "(4,13)\r\n"},
+                    RunCase{"$3E8", "(4,13)\r\n(4,61)\r\n(16,73)\r\n(32,131)\r\n"},
+                    RunCase{"\x1a" "100\n", ""},
+                    RunCase{"2371\n",
+                            "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n"
+                            "(4,229)\r\n(32,311)\r\n(64,309)\r\n"},
+                    RunCase{"10000\r\n", lines_to_10000(15)}));
+
+TEST_F(EndToEnd, InvalidInputIsReportedAfterThePrompt) {
+  const Outcome outcome = run("abc\n100\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, kPrompt);
+  EXPECT_EQ(outcome.error, report("00401030", "Invalid numeric input"));
+  EXPECT_EQ(results(), "");
+}
+
+TEST_F(EndToEnd, AnOldResultsFileIsReplaced) {
+  std::ofstream(results_path()) << std::string(200, 'x');
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(results(), "(4,13)\r\n");
+}
+
+TEST_F(EndToEnd, AResultsFileThatCannotBeCreatedStopsBeforeThePrompt) {
+  fs::create_directory(results_path());
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.error, report("00401010", "File access denied"));
+}
+
+TEST_F(EndToEnd, ClosedStandardStreams) {
+  const Outcome no_output = run_with({pipe_holding("100\n"), -1, -1});
+  EXPECT_EQ(no_output.status, 1);
+  EXPECT_EQ(no_output.error, report("00401020", "I/O error 105"));
+  EXPECT_EQ(results(), "");
+
+  const Outcome no_input = run_with({-1, -2, -1});
+  EXPECT_EQ(no_input.status, 1);
+  EXPECT_EQ(no_input.output, kPrompt);
+  EXPECT_EQ(no_input.error, report("00401030", "I/O error 104"));
+  EXPECT_EQ(results(), "");
+
+  // The report is lost, the status is not; the results file never takes
+  // the number of a closed stream.
+  const int status = wait_for_exit(start_program(work(), {pipe_holding("100\n"), capture_descriptor("stdout"), -1}));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(results(), "(4,13)\r\n");
+  EXPECT_EQ(read_file(capture("stdout")), std::string(kPrompt) + "(4,13)\r\n");
+}
+
+TEST_F(EndToEnd, AFullDeviceAsStandardOutputFailsAtThePrompt) {
+  const Outcome outcome = run_with({pipe_holding("100\n"), open("/dev/full", O_WRONLY | O_CLOEXEC), -1});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.error, report("00401020", "I/O error 112"));
+  EXPECT_EQ(results(), "");
+}
+
+TEST_F(EndToEnd, AFullDeviceAsTheResultsFile) {
+  fs::create_symlink("/dev/full", results_path());
+  // Everything fits into the buffer: the failure comes at the close.
+  const Outcome small = run("100\n");
+  EXPECT_EQ(small.status, 1);
+  EXPECT_EQ(small.output, std::string(kPrompt) + "(4,13)\r\n");
+  EXPECT_EQ(small.error, report("00401060", "I/O error 112"));
+
+  // The 14th pair fills the first block; standard output got the 13 before.
+  const Outcome large = run("10000\n");
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.output, kPrompt + lines_to_10000(13));
+  EXPECT_EQ(large.error, report("00401040", "I/O error 112"));
+}
+
+class ClosedPipe : public EndToEnd {
+ protected:
+  static int pipe_without_reader() {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    return ends[1];
+  }
+};
+
+TEST_F(ClosedPipe, TheLastBytesOfStandardOutputAreReportedWhenTheyCannotBeWritten) {
+  const Outcome outcome = run_with({pipe_holding("2371\n"), pipe_without_reader(), -1});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.error, report("00401070", "I/O error 232"));
+  EXPECT_EQ(results().size(), 92U) << "the results file was complete and closed";
+}
+
+TEST_F(ClosedPipe, TheResultsFileKeepsEveryPairWrittenBeforeTheFailure) {
+  // Standard output's first block is full at the 13th pair.
+  const Outcome outcome = run_with({pipe_holding("10000\n"), pipe_without_reader(), -1});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.error, report("00401050", "I/O error 232"));
+  EXPECT_EQ(results(), lines_to_10000(13));
+}
+
+TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
+  // A file size limit of 100 bytes makes the first block write store only
+  // 100 of its 128 bytes; continuing it brings out the error.
+  int output_ends[2];
+  ASSERT_EQ(pipe2(output_ends, O_CLOEXEC), 0);
+  const Outcome outcome = run_with({pipe_holding("10000\n"), output_ends[1], -1}, [] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{100, 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  char output[512];
+  const ssize_t length = read(output_ends[0], output, sizeof output);
+  close(output_ends[0]);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(std::string(output, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
+            kPrompt + lines_to_10000(13));
+  EXPECT_EQ(outcome.error, report("00401040", "I/O error 31"));
+  EXPECT_EQ(results(), lines_to_10000(15).substr(0, 100));
+}
+
+// Waits until some process holds a write lock on `path`.
+bool wait_for_lock(const fs::path& path) {
+  for (int attempt = 0; attempt < 3000; ++attempt) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd != -1) {
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+      close(fd);
+      if (held) {
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(EndToEnd, ASecondRunInTheSameFolderFindsTheResultsFileHeld) {
+  int input_ends[2];
+  ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
+  const pid_t first = start_program(work(), {input_ends[0], capture_descriptor("first"), -1});
+  close(input_ends[0]);
+  ASSERT_TRUE(wait_for_lock(results_path()));
+
+  const Outcome second = run("100\n");
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.output, "");
+  EXPECT_EQ(second.error, report("00401010", "I/O error 32"));
+
+  ASSERT_EQ(write(input_ends[1], "100\n", 4), 4);
+  close(input_ends[1]);
+  EXPECT_EQ(wait_for_exit(first), 0);
+  EXPECT_EQ(results(), "(4,13)\r\n");
+  EXPECT_EQ(read_file(capture("first")), std::string(kPrompt) + "(4,13)\r\n");
+}
+
+TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
+  const std::string earlier(200, 'x');
+  std::ofstream(results_path()) << earlier;
+  int ready[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const int fd = open(results_path().c_str(), O_WRONLY);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    fcntl(fd, F_SETLK, &lock);
+    close(ready[1]);
+    pause();
+    _exit(0);
+  }
+  close(ready[1]);
+  char ignored;
+  ASSERT_EQ(read(ready[0], &ignored, 1), 0);
+  close(ready[0]);
+
+  const Outcome outcome = run("100\n");
+  kill(holder, SIGKILL);
+  wait_for_exit(holder);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.error, report("00401010", "I/O error 32"));
+  EXPECT_EQ(results(), earlier);
+}
+
+class Terminal : public EndToEnd {
+ protected:
+  void SetUp() override {
+    EndToEnd::SetUp();
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_NE(master_, -1);
+    ASSERT_EQ(grantpt(master_), 0);
+    ASSERT_EQ(unlockpt(master_), 0);
+    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_NE(slave_, -1);
+    termios settings{};
+    tcgetattr(slave_, &settings);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(slave_, TCSANOW, &settings);
+  }
+  void TearDown() override {
+    close(master_);
+    EndToEnd::TearDown();
+  }
+
+  // Reads from the terminal until `count` bytes have come or nothing more
+  // comes for a long while.
+  std::string read_terminal(std::size_t count) const {
+    std::string text;
+    char buffer[256];
+    pollfd ready{master_, POLLIN, 0};
+    while (text.size() < count && poll(&ready, 1, 30000) == 1) {
+      const ssize_t length = read(master_, buffer, std::min(sizeof buffer, count - text.size()));
+      if (length <= 0) {
+        break;
+      }
+      text.append(buffer, static_cast<std::size_t>(length));
+    }
+    return text;
+  }
+
+  static bool is_running(pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
+  const pid_t pid = start_program(work(), {slave_, slave_, capture_descriptor("stderr")});
+  close(slave_);
+  EXPECT_EQ(read_terminal(8), kPrompt);
+  EXPECT_TRUE(is_running(pid)) << "waits for the limit";
+
+  // Empty lines do not end the read. With the largest limit the run goes on
+  // for a very long time; the first line must show long before.
+  const std::string typed = "\n\n2147483647\n";
+  ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+  EXPECT_EQ(read_terminal(8), "(4,13)\r\n");
+  EXPECT_TRUE(is_running(pid));
+  kill(pid, SIGKILL);
+  EXPECT_EQ(wait_for_exit(pid), 128 + SIGKILL);
+  EXPECT_EQ(read_file(capture("stderr")), "");
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// Starts the program under test in a folder of its own, with the standard
+// streams a test chooses, and collects what it leaves behind.
+//
+// The program's command line comes from ZEMBROVIK_COMMAND (words separated
+// by blanks), its module name in failure reports from ZEMBROVIK_MODULE; both
+// default to the executable of this build.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Descriptors of the test process that become the child's 0, 1 and 2;
+// -1 leaves that stream closed in the child.
+struct ChildStreams {
+  int input = -1;
+  int output = -1;
+  int error = -1;
+};
+
+const std::string& expected_module_name();
+
+// Starts the program in `folder`. `in_child` runs in the new process just
+// before the program is executed.
+pid_t start_program(const std::filesystem::path& folder, ChildStreams streams,
+                    const std::function<void()>& in_child = {});
+
+// Waits for the program; its exit status, or 128 + the signal that ended it.
+int wait_for_exit(pid_t pid);
+
+// A pipe already holding `input`, its writing end closed; returns the
+// reading end.
+int pipe_holding(std::string_view input);
+
+std::string read_file(const std::filesystem::path& path);
