@@ -162,12 +162,12 @@ TEST_F(EndToEnd, ClosedStandardStreams) {
   EXPECT_EQ(no_input.error, report("00401030", "I/O error 104"));
   EXPECT_EQ(results(), "");
 
-  // The report is lost, the status is not; the results file never takes
-  // the number of a closed stream.
-  const int status = wait_for_exit(start_program(work(), {pipe_holding("100\n"), capture_descriptor("stdout"), -1}));
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(results(), "(4,13)\r\n");
-  EXPECT_EQ(read_file(capture("stdout")), std::string(kPrompt) + "(4,13)\r\n");
+  // The report is lost, the status is not. In each case the results file
+  // stays empty: it never takes the number of a closed stream.
+  const int status = wait_for_exit(start_program(work(), {pipe_holding("abc\n"), capture_descriptor("stdout"), -1}));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(results(), "");
+  EXPECT_EQ(read_file(capture("stdout")), kPrompt);
 }
 
 TEST_F(EndToEnd, AFullDeviceAsStandardOutputFailsAtThePrompt) {
