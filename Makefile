@@ -1,21 +1,39 @@
-# Drives CMake: `make run` builds the program and runs it in the current
-# directory, `make test` builds it and runs every test. With CI set in the
-# environment, compiler warnings are errors.
-PRESET ?= default
-BUILD_DIR := build/$(PRESET)
+# Drives CMake. `make run` builds the program and runs it in the current
+# directory; `make test` builds and runs every test: the Linux build's, then
+# the Windows build's under Wine. With CI set in the environment, compiler
+# warnings are errors and a missing Windows toolchain fails the run.
 CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
+WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
+	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 
-.PHONY: build run test clean
+.PHONY: build run test windows test-windows clean
 
 build:
-	cmake --preset $(PRESET) $(CONFIGURE_FLAGS)
-	cmake --build --preset $(PRESET)
+	cmake --preset default $(CONFIGURE_FLAGS)
+	cmake --build --preset default
 
 run: build
-	@$(BUILD_DIR)/zembrovik
+	@build/default/zembrovik
+
+windows: build
+	cmake --preset windows $(CONFIGURE_FLAGS)
+	cmake --build --preset windows
 
 test: build
-	ctest --preset $(PRESET)
+	ctest --preset default
+	@$(MAKE) --no-print-directory test-windows
+
+ifeq ($(WINDOWS_TOOLS),found)
+test-windows: windows
+	ctest --preset windows
+else ifdef CI
+test-windows:
+	@echo "The Windows leg needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
+	@exit 1
+else
+test-windows:
+	@echo "Skipping the Windows leg: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
+endif
 
 clean:
 	rm -rf build

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -41,6 +42,17 @@ std::string report(const char* location, const std::string& message) {
   return "Exception EInOutError in module " + expected_module_name() + " at " + location + ".\r\n" + message +
          ".\r\n\r\n";
 }
+
+// Set when the suite drives the Windows build under Wine, where a few
+// platform facts differ; each difference is named where it matters.
+bool under_wine() {
+  const char* value = std::getenv("ZEMBROVIK_UNDER_WINE");
+  return value != nullptr && *value != '\0' && *value != '0';
+}
+
+// The code of a write into a pipe whose reader has gone: ERROR_NO_DATA on
+// Windows and in our POSIX layer; Wine reports ERROR_PIPE_NOT_CONNECTED.
+std::string pipe_gone_message() { return under_wine() ? "I/O error 233" : "I/O error 232"; }
 
 struct Outcome {
   std::string output;
@@ -150,7 +162,13 @@ TEST_F(EndToEnd, AResultsFileThatCannotBeCreatedStopsBeforeThePrompt) {
   EXPECT_EQ(outcome.error, report("00401010", "File access denied"));
 }
 
-TEST_F(EndToEnd, ClosedStandardStreams) {
+TEST_F(EndToEnd, ClosedStandardInputAndOutput) {
+  if (under_wine()) {
+    GTEST_SKIP() << "Wine passes a closed descriptor on as a handle whose reads and writes fail, "
+                    "so the codes 104 and 105 cannot arise there";
+  }
+  // In each case the results file stays empty: it never takes the number of
+  // a closed stream.
   const Outcome no_output = run_with({pipe_holding("100\n"), -1, -1});
   EXPECT_EQ(no_output.status, 1);
   EXPECT_EQ(no_output.error, report("00401020", "I/O error 105"));
@@ -161,12 +179,12 @@ TEST_F(EndToEnd, ClosedStandardStreams) {
   EXPECT_EQ(no_input.output, kPrompt);
   EXPECT_EQ(no_input.error, report("00401030", "I/O error 104"));
   EXPECT_EQ(results(), "");
+}
 
-  // The report is lost, the status is not. In each case the results file
-  // stays empty: it never takes the number of a closed stream.
+TEST_F(EndToEnd, AClosedStandardErrorLosesTheReportButNotTheStatus) {
   const int status = wait_for_exit(start_program(work(), {pipe_holding("abc\n"), capture_descriptor("stdout"), -1}));
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(results(), "");
+  EXPECT_EQ(results(), "") << "the results file never takes the number of a closed stream";
   EXPECT_EQ(read_file(capture("stdout")), kPrompt);
 }
 
@@ -205,7 +223,7 @@ class ClosedPipe : public EndToEnd {
 TEST_F(ClosedPipe, TheLastBytesOfStandardOutputAreReportedWhenTheyCannotBeWritten) {
   const Outcome outcome = run_with({pipe_holding("2371\n"), pipe_without_reader(), -1});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.error, report("00401070", "I/O error 232"));
+  EXPECT_EQ(outcome.error, report("00401070", pipe_gone_message()));
   EXPECT_EQ(results().size(), 92U) << "the results file was complete and closed";
 }
 
@@ -213,7 +231,7 @@ TEST_F(ClosedPipe, TheResultsFileKeepsEveryPairWrittenBeforeTheFailure) {
   // Standard output's first block is full at the 13th pair.
   const Outcome outcome = run_with({pipe_holding("10000\n"), pipe_without_reader(), -1});
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(outcome.error, report("00401050", "I/O error 232"));
+  EXPECT_EQ(outcome.error, report("00401050", pipe_gone_message()));
   EXPECT_EQ(results(), lines_to_10000(13));
 }
 
@@ -237,15 +255,17 @@ TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
   EXPECT_EQ(results(), lines_to_10000(15).substr(0, 100));
 }
 
-// Waits until some process holds a write lock on `path`.
-bool wait_for_lock(const fs::path& path) {
+// Waits until a running program holds the file at `path`: a write lock in
+// our POSIX layer; under Wine the sharing lives in the Wine server, which
+// registers it as it creates the file.
+bool wait_until_held(const fs::path& path) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd != -1) {
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
-      const bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+      const bool held = under_wine() || (fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK);
       close(fd);
       if (held) {
         return true;
@@ -261,7 +281,7 @@ TEST_F(EndToEnd, ASecondRunInTheSameFolderFindsTheResultsFileHeld) {
   ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
   const pid_t first = start_program(work(), {input_ends[0], capture_descriptor("first"), -1});
   close(input_ends[0]);
-  ASSERT_TRUE(wait_for_lock(results_path()));
+  ASSERT_TRUE(wait_until_held(results_path()));
 
   const Outcome second = run("100\n");
   EXPECT_EQ(second.status, 1);
@@ -276,6 +296,10 @@ TEST_F(EndToEnd, ASecondRunInTheSameFolderFindsTheResultsFileHeld) {
 }
 
 TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
+  if (under_wine()) {
+    GTEST_SKIP() << "only a Windows process can hold a file against Wine's sharing checks; "
+                    "the run of two programs covers it there";
+  }
   const std::string earlier(200, 'x');
   std::ofstream(results_path()) << earlier;
   int ready[2];
@@ -325,20 +349,53 @@ class Terminal : public EndToEnd {
     EndToEnd::TearDown();
   }
 
-  // Reads from the terminal until `count` bytes have come or nothing more
-  // comes for a long while.
-  std::string read_terminal(std::size_t count) const {
+  // Reads from the terminal until what has come contains `marker`, or
+  // nothing more comes for a long while.
+  std::string read_terminal_until(std::string_view marker) const {
     std::string text;
     char buffer[256];
     pollfd ready{master_, POLLIN, 0};
-    while (text.size() < count && poll(&ready, 1, 30000) == 1) {
-      const ssize_t length = read(master_, buffer, std::min(sizeof buffer, count - text.size()));
+    while (visible(text).find(marker) == std::string::npos && poll(&ready, 1, 30000) == 1) {
+      const ssize_t length = read(master_, buffer, sizeof buffer);
       if (length <= 0) {
         break;
       }
       text.append(buffer, static_cast<std::size_t>(length));
     }
-    return text;
+    return visible(text);
+  }
+
+  // Under Wine the terminal shows Wine's own console: it hides and shows the
+  // cursor around every write and echoes what is typed. Those control
+  // sequences are not the program's bytes and are removed; on Linux the
+  // bytes are compared as they come.
+  static std::string visible(const std::string& text) {
+    if (!under_wine()) {
+      return text;
+    }
+    std::string shown;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+      if (text[index] == '\x1b' && index + 1 < text.size() && text[index + 1] == '[') {
+        index += 2;
+        while (index < text.size() && (text[index] < '@' || text[index] > '~')) {
+          ++index;
+        }
+      } else {
+        shown.push_back(text[index]);
+      }
+    }
+    return shown;
+  }
+
+  bool wait_for_raw_terminal() const {
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+      termios settings{};
+      if (tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ICANON) == 0) {
+        return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
 
   static bool is_running(pid_t pid) {
@@ -351,16 +408,34 @@ class Terminal : public EndToEnd {
 };
 
 TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
-  const pid_t pid = start_program(work(), {slave_, slave_, capture_descriptor("stderr")});
+  // As from a shell: the terminal is the program's controlling terminal.
+  const pid_t pid = start_program(work(), {slave_, slave_, capture_descriptor("stderr")}, [] {
+    setsid();
+    ioctl(STDIN_FILENO, TIOCSCTTY, 0);
+  });
   close(slave_);
-  EXPECT_EQ(read_terminal(8), kPrompt);
+  EXPECT_EQ(read_terminal_until(kPrompt), kPrompt);
   EXPECT_TRUE(is_running(pid)) << "waits for the limit";
 
-  // Empty lines do not end the read. With the largest limit the run goes on
-  // for a very long time; the first line must show long before.
-  const std::string typed = "\n\n2147483647\n";
+  // Empty lines do not end the read (Enter sends a carriage return). With
+  // the largest limit the run goes on for a very long time; the first line
+  // must show long before.
+  if (under_wine()) {
+    // Wine's console reads the terminal raw and switches it over only when
+    // the program reads; typing earlier would be taken by the line discipline.
+    ASSERT_TRUE(wait_for_raw_terminal());
+  }
+  const std::string typed = "\r\r2147483647\r";
   ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-  EXPECT_EQ(read_terminal(8), "(4,13)\r\n");
+  const std::string shown = read_terminal_until("(4,13)\r");
+  if (under_wine()) {
+    // Wine echoes the typed line and renders line ends itself.
+    const std::size_t echo = shown.find("2147483647");
+    ASSERT_NE(echo, std::string::npos) << shown;
+    EXPECT_NE(shown.find("(4,13)\r", echo), std::string::npos) << shown;
+  } else {
+    EXPECT_EQ(shown.substr(0, 8), "(4,13)\r\n");
+  }
   EXPECT_TRUE(is_running(pid));
   kill(pid, SIGKILL);
   EXPECT_EQ(wait_for_exit(pid), 128 + SIGKILL);

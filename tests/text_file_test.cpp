@@ -1,36 +1,74 @@
 #include "text_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
-// An input channel reading `content` from a temporary file.
+namespace fs = std::filesystem;
+
+fs::path make_temporary_folder() {
+  std::random_device random;
+  for (;;) {
+    const fs::path folder = fs::temp_directory_path() / ("zembrovik-text-" + std::to_string(random()));
+    if (fs::create_directory(folder)) {
+      return folder;
+    }
+  }
+}
+
+platform::Handle open_for_reading(const fs::path& path) {
+#ifdef _WIN32
+  return reinterpret_cast<platform::Handle>(CreateFileA(path.string().c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+#else
+  return open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#endif
+}
+
+std::int64_t read_position(platform::Handle handle) {
+#ifdef _WIN32
+  LARGE_INTEGER position{};
+  SetFilePointerEx(reinterpret_cast<HANDLE>(handle), LARGE_INTEGER{}, &position, FILE_CURRENT);
+  return position.QuadPart;
+#else
+  return lseek(static_cast<int>(handle), 0, SEEK_CUR);
+#endif
+}
+
+// An input channel reading `content` from a file.
 class InputFile {
  public:
-  explicit InputFile(const std::string& content) : file_(std::tmpfile()) {
-    std::fwrite(content.data(), 1, content.size(), file_);
-    std::fflush(file_);
-    lseek(descriptor(), 0, SEEK_SET);
-    attach_input(channel, descriptor());
+  explicit InputFile(const std::string& content) : folder_(make_temporary_folder()) {
+    std::ofstream(folder_ / "input", std::ios::binary) << content;
+    handle_ = open_for_reading(folder_ / "input");
+    attach_input(channel, handle_);
   }
-  ~InputFile() { std::fclose(file_); }
+  ~InputFile() {
+    platform::close_handle(handle_);
+    fs::remove_all(folder_);
+  }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  int descriptor() const { return fileno(file_); }
-  off_t bytes_read() const { return lseek(descriptor(), 0, SEEK_CUR); }
+  std::int64_t bytes_read() const { return read_position(handle_); }
 
   TextChannel channel{ChannelKind::standard_input};
 
  private:
-  std::FILE* file_;
+  fs::path folder_;
+  platform::Handle handle_;
 };
 
 struct ReadCase {
@@ -107,28 +145,29 @@ TEST(ReadLimitBlocks, FindsATokenAfterManyBlocksOfBlanks) {
   EXPECT_EQ(read_integer(input.channel), 7);
 }
 
+#ifndef _WIN32
 TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
-  InputFile input("42\n");
-  attach_input(input.channel, open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  EXPECT_EQ(read_integer(input.channel), 0);
+  TextChannel input{ChannelKind::standard_input};
+  const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  attach_input(input, directory);
+  EXPECT_EQ(read_integer(input), 0);
   EXPECT_EQ(take_pending_io_code(), 5);
-  close(static_cast<int>(input.channel.handle));
+  close(directory);
 }
+#endif
 
 class OutputFile : public testing::Test {
  protected:
   void SetUp() override {
-    std::string path = (std::filesystem::temp_directory_path() / "zembrovik-text-XXXXXX").string();
-    ASSERT_NE(mkdtemp(path.data()), nullptr);
-    folder_ = path;
+    folder_ = make_temporary_folder();
     take_pending_io_code();
   }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
+  void TearDown() override { fs::remove_all(folder_); }
 
   std::string file_path() const { return (folder_ / "results").string(); }
   std::uintmax_t file_size() const { return std::filesystem::file_size(file_path()); }
 
-  std::filesystem::path folder_;
+  fs::path folder_;
   TextChannel channel;
 };
 
@@ -150,6 +189,7 @@ TEST_F(OutputFile, EmptiesAnOldFileAndWritesWholeBlocksUntilClosed) {
   EXPECT_EQ(content, std::string(127, 'a') + "\r\n1234567890123");
 }
 
+#ifndef _WIN32
 TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
   create_file(channel, "/dev/full");
   ASSERT_EQ(take_pending_io_code(), 0);
@@ -159,9 +199,10 @@ TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
   close_file(channel);
   EXPECT_EQ(take_pending_io_code(), 112);
 }
+#endif
 
 TEST_F(OutputFile, ADirectoryCannotBeCreated) {
-  create_file(channel, folder_.c_str());
+  create_file(channel, folder_.string().c_str());
   EXPECT_EQ(take_pending_io_code(), 5);
   EXPECT_FALSE(channel.is_open);
 }
@@ -184,8 +225,10 @@ TEST(IoCheck, RaisesTheLastPendingCodeOnceAtItsLocation) {
   take_pending_io_code();
   InputFile input("x\n");
   read_integer(input.channel);
+  const fs::path folder = make_temporary_folder();
   TextChannel directory;
-  create_file(directory, "/");
+  create_file(directory, folder.string().c_str());
+  fs::remove(folder);
   try {
     check_io(0x00401030);
     FAIL() << "no error raised";

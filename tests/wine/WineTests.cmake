@@ -1,0 +1,49 @@
+# The Windows build's tests under Wine: the unit tests run as Windows
+# programs; the end-to-end suite is the Linux build's runner (it needs
+# fork, chosen descriptors and terminals) driving zembrovik.exe through Wine.
+if(NOT ZEMBROVIK_WINE)
+  message(FATAL_ERROR "The Windows tests need Wine (Debian package wine64).")
+endif()
+find_program(ZEMBROVIK_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(ZEMBROVIK_HOST_END_TO_END_TESTS "${CMAKE_SOURCE_DIR}/build/default/tests/end_to_end_tests"
+  CACHE FILEPATH "The end-to-end runner of the Linux build")
+if(NOT EXISTS "${ZEMBROVIK_HOST_END_TO_END_TESTS}")
+  message(FATAL_ERROR "Build the default preset first: ${ZEMBROVIK_HOST_END_TO_END_TESTS} is missing.")
+endif()
+
+set(wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
+set(wine_script ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=
+  ZEMBROVIK_WINE=${ZEMBROVIK_WINE} ZEMBROVIK_WINESERVER=${ZEMBROVIK_WINESERVER}
+  sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix.sh)
+
+# The first start in a new prefix is slow and talkative: done once, at build time.
+add_custom_command(OUTPUT "${wine_prefix}/system.reg" COMMAND ${wine_script} create VERBATIM)
+add_custom_target(wine_prefix ALL DEPENDS "${wine_prefix}/system.reg")
+add_dependencies(unit_tests wine_prefix)
+
+add_test(NAME wine_server_start COMMAND ${wine_script} start)
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine)
+add_test(NAME wine_server_stop COMMAND ${wine_script} stop)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+gtest_discover_tests(unit_tests NO_PRETTY_VALUES PROPERTIES FIXTURES_REQUIRED wine)
+
+string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_BINARY_DIR}/zembrovik.exe")
+execute_process(COMMAND "${ZEMBROVIK_HOST_END_TO_END_TESTS}" --gtest_list_tests
+  OUTPUT_VARIABLE listing RESULT_VARIABLE listing_result)
+if(NOT listing_result EQUAL 0)
+  message(FATAL_ERROR "Cannot list the end-to-end tests: ${listing_result}")
+endif()
+string(REPLACE "\n" ";" listing_lines "${listing}")
+foreach(line IN LISTS listing_lines)
+  if(line MATCHES "^([^ ].*\\.)$")
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ #]+)")
+    set(name "${suite}${CMAKE_MATCH_1}")
+    add_test(NAME "wine/${name}" COMMAND "${ZEMBROVIK_HOST_END_TO_END_TESTS}" "--gtest_filter=${name}")
+    set_tests_properties("wine/${name}" PROPERTIES
+      FIXTURES_REQUIRED wine
+      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+      ENVIRONMENT "ZEMBROVIK_COMMAND=${wine_command};ZEMBROVIK_MODULE=zembrovik.exe;ZEMBROVIK_UNDER_WINE=1")
+  endif()
+endforeach()
