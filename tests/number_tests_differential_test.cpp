@@ -1,0 +1,89 @@
+// The program's predicates against their plain form: any shortcut that
+// changes a result fails here.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "number_tests.h"
+#include "plain_number_tests.h"
+#include "search.h"
+
+namespace {
+
+TEST(Differential, OddPrimeTestAgreesWithThePlainForm) {
+  for (std::int32_t x = 3; x < 300000; x += 2) {
+    ASSERT_EQ(is_odd_prime(x), plain_is_odd_prime(x)) << x;
+  }
+  for (std::int32_t x = 2147483647; x > 2147483647 - 20000; x -= 2) {
+    ASSERT_EQ(is_odd_prime(x), plain_is_odd_prime(x)) << x;
+  }
+}
+
+void expect_same_product_test(std::int32_t limit, std::int32_t smaller_addend, std::int32_t product) {
+  search_state.limit = limit;
+  search_state.smaller_addend = smaller_addend;
+  ASSERT_EQ(passes_product_test(product), plain_passes_product_test(product, limit, smaller_addend))
+      << "limit " << limit << ", smaller addend " << smaller_addend << ", product " << product;
+}
+
+const std::int32_t kLimits[] = {-1, 0, 4, 5, 6, 16, 17, 100, 101, 1000, 2371, 65537, 1000000, 2147483647};
+const std::int32_t kSmallerAddends[] = {2, 3, 4, 5, 7, 13, 40, 200, 5000};
+
+TEST(Differential, ProductTestAgreesOnEverySmallProduct) {
+  for (const std::int32_t limit : kLimits) {
+    for (const std::int32_t smaller_addend : kSmallerAddends) {
+      for (std::int32_t product = 0; product <= 8000; ++product) {
+        expect_same_product_test(limit, smaller_addend, product);
+      }
+    }
+  }
+}
+
+TEST(Differential, ProductTestAgreesOnProductsWithManyDivisors) {
+  // Hundreds of factor pairs each: long scans and many pairs to settle.
+  for (const std::int32_t product : {720720, 1441440, 3603600, 36756720, 73513440, 735134400, 2095133040}) {
+    for (const std::int32_t limit : kLimits) {
+      for (const std::int32_t smaller_addend : kSmallerAddends) {
+        expect_same_product_test(limit, smaller_addend, product);
+      }
+    }
+  }
+}
+
+TEST(Differential, ProductTestAgreesOnTheSplitsOfLargeSums) {
+  // The products the search forms, including splits whose smaller addend
+  // does not divide a neighbouring product.
+  for (const std::int32_t sum : {99999, 100001, 999999, 1000001, 4999999}) {
+    for (std::int32_t smaller_addend = 2; smaller_addend < 400; ++smaller_addend) {
+      const std::int32_t product = (sum - smaller_addend) * smaller_addend;
+      for (const std::int32_t limit : {sum - 1, sum, 2 * sum}) {
+        expect_same_product_test(limit, smaller_addend, product);
+        expect_same_product_test(limit, smaller_addend + 1, product);
+      }
+    }
+  }
+}
+
+std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
+
+void collect(std::int64_t smaller, std::int64_t larger) { pairs.emplace_back(smaller, larger); }
+
+TEST(Differential, SearchAgreesWithThePlainSearch) {
+  std::vector<std::int32_t> limits;
+  for (std::int32_t limit = -3; limit <= 600; ++limit) {
+    limits.push_back(limit);
+  }
+  limits.insert(limits.end(), {1000, 2371, 2748, 2749, 6594, 6595, 10000, 30001});
+  for (const std::int32_t limit : limits) {
+    pairs.clear();
+    plain_run_search(limit, collect);
+    const auto expected = pairs;
+    pairs.clear();
+    run_search(limit, collect);
+    ASSERT_EQ(pairs, expected) << "limit " << limit;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "plain_number_tests.h"
+
+#include <cmath>
+
+bool plain_is_odd_prime(std::int32_t x) {
+  const auto root = static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)));
+  bool result = true;
+  std::int32_t divisor = 3;
+  while (result && divisor <= root) {
+    result = x % divisor != 0;
+    divisor += 2;
+  }
+  return result;
+}
+
+bool plain_passes_product_test(std::int32_t product, std::int32_t limit, std::int32_t smaller_addend) {
+  const auto root = static_cast<std::int32_t>(std::sqrt(static_cast<double>(product)));
+  bool found = false;
+  for (std::int32_t i = 2; i <= root; ++i) {
+    if (product % i != 0) {
+      continue;
+    }
+    const std::int32_t sum = i + product / i;
+    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(sum - 2)) {
+      continue;
+    }
+    if (i < smaller_addend || found) {
+      return false;
+    }
+    found = true;
+  }
+  return true;
+}
+
+void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger)) {
+  for (std::int32_t t = 3; t < limit; t += 2) {
+    if (plain_is_odd_prime(t)) {
+      continue;
+    }
+    const std::int32_t sum = t + 2;
+    bool found = false;
+    std::int32_t recorded = 0;
+    std::int32_t x = 2;
+    const std::int32_t half = sum / 2;
+    while (x <= half) {
+      if (plain_passes_product_test((sum - x) * x, limit, x)) {
+        if (found) {
+          break;
+        }
+        recorded = x;
+        found = true;
+      }
+      ++x;
+    }
+    if (found && x > half) {
+      write_pair(recorded, sum - recorded);
+    }
+  }
+}

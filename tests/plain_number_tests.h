@@ -1,0 +1,15 @@
+// A plain line-by-line form of the search and its two predicates, in 32-bit
+// arithmetic with a floating-point square root: the yardstick that the
+// program's own predicates are checked against (same results) and measured
+// against (less work). Valid for limits below 7233353, where no product
+// leaves 32 bits.
+#pragma once
+
+#include <cstdint>
+
+bool plain_is_odd_prime(std::int32_t x);
+
+bool plain_passes_product_test(std::int32_t product, std::int32_t limit, std::int32_t smaller_addend);
+
+// Calls write_pair for each solved pair, like run_search.
+void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger));
