@@ -6,7 +6,7 @@ CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 
-.PHONY: build run test windows test-windows clean
+.PHONY: build run test windows test-windows benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -34,6 +34,13 @@ else
 test-windows:
 	@echo "Skipping the Windows leg: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
 endif
+
+# Times the search against its plain form and shows peak memory by limit.
+benchmark:
+	cmake --preset benchmark $(CONFIGURE_FLAGS)
+	cmake --build --preset benchmark
+	build/benchmark/benchmarks/search_benchmark
+	benchmarks/peak_memory.sh build/benchmark/zembrovik
 
 clean:
 	rm -rf build

@@ -8,8 +8,12 @@
 //   isqrt(p), is admissible when its sum a is odd, a <= limit and a - 2 is
 //   not prime. True when no admissible pair has i < x and at most one has
 //   i >= x; it returns false at the first pair that breaks this.
-// Nothing is cached or allocated; the results depend only on the arguments
-// and those two values.
+// Both work by trial division on every call: no table of primes, no sieve,
+// nothing cached, nothing allocated; the results depend only on the
+// arguments and those two values. The product test saves work where that
+// cannot change its result: it only visits factors whose pair has an odd sum
+// within the limit, and judges the pairs in whatever order settles it
+// soonest.
 #pragma once
 
 #include <cstdint>
