@@ -3,8 +3,8 @@
 
 #include <array>
 
-std::string format_failure_report(std::string_view class_name, std::string_view module,
-                                  std::uint32_t location, std::string_view message) {
+std::string format_failure_report(std::string_view class_name, std::string_view module, std::uint32_t location,
+                                  std::string_view message) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
   std::array<char, 8> location_digits{};
   for (std::size_t index = location_digits.size(); index-- > 0; location >>= 4U) {
@@ -26,7 +26,7 @@ void end_with_failure_report(const EInOutError& error, TextChannel& results_file
   flush_channel(results_file);
   flush_channel(standard_output());
   take_pending_io_code();
-  platform::write_to_standard_error(format_failure_report(
-      EInOutError::class_name, platform::module_name(), error.location(), error.message()));
+  platform::write_to_standard_error(
+      format_failure_report(EInOutError::class_name, platform::module_name(), error.location(), error.message()));
   platform::exit_process(1);
 }

@@ -16,7 +16,7 @@
 
 #include "text_file.h"
 
-std::string format_failure_report(std::string_view class_name, std::string_view module,
-                                  std::uint32_t location, std::string_view message);
+std::string format_failure_report(std::string_view class_name, std::string_view module, std::uint32_t location,
+                                  std::string_view message);
 
 [[noreturn]] void end_with_failure_report(const EInOutError& error, TextChannel& results_file);

@@ -88,9 +88,7 @@ struct ScanVerdicts {
 };
 
 // Counts one admissible pair; false when that fails the test.
-bool count_admissible(bool below, ScanVerdicts& verdicts) {
-  return !below && ++verdicts.admissible_at_or_above <= 1;
-}
+bool count_admissible(bool below, ScanVerdicts& verdicts) { return !below && ++verdicts.admissible_at_or_above <= 1; }
 
 // Settles the waiting pairs; false when one of them fails the test.
 bool settle_waiting(ScanVerdicts& verdicts) {
@@ -234,8 +232,8 @@ bool judge_remaining_pairs(Number product, int twos, Number root, Number next_od
       return settle_waiting(verdicts);
     }
     ++exponents[index];
-    prime_powers[index] = exponents[index] == 1 ? factorization.primes[index]
-                                                : prime_powers[index] * factorization.primes[index];
+    prime_powers[index] =
+        exponents[index] == 1 ? factorization.primes[index] : prime_powers[index] * factorization.primes[index];
     divisor *= factorization.primes[index];
   }
 }

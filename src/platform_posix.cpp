@@ -1,12 +1,13 @@
 // POSIX implementation of the operating-system services.
 #include "platform.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace platform {
 

@@ -75,8 +75,7 @@ int peek_byte(TextChannel& input) {
     if (input.input_ended || !ensure_open(input)) {
       return -1;
     }
-    const platform::TransferResult result =
-        platform::read_some(input.handle, input.buffer.data(), input.buffer.size());
+    const platform::TransferResult result = platform::read_some(input.handle, input.buffer.data(), input.buffer.size());
     input.position = 0;
     input.length = result.count;
     if (result.error != 0) {
@@ -275,8 +274,7 @@ bool convert_integer(std::string_view token, std::int32_t& value) {
   if (token.empty()) {
     return false;
   }
-  return hexadecimal ? convert_hexadecimal(token, negative, value)
-                     : convert_decimal(token, negative, value);
+  return hexadecimal ? convert_hexadecimal(token, negative, value) : convert_decimal(token, negative, value);
 }
 
 void create_file(TextChannel& channel, const char* name) {

@@ -26,8 +26,8 @@ namespace fs = std::filesystem;
 constexpr const char* kPrompt = "Granica:";
 
 // The pairs up to the limit 10000, one line each.
-const char* const kPairsTo10000[] = {"(4,13)",   "(4,61)",  "(16,73)",  "(16,111)", "(64,73)",
-                                     "(32,131)", "(16,163)", "(4,181)", "(64,127)", "(4,229)",
+const char* const kPairsTo10000[] = {"(4,13)",   "(4,61)",   "(16,73)",  "(16,111)", "(64,73)",
+                                     "(32,131)", "(16,163)", "(4,181)",  "(64,127)", "(4,229)",
                                      "(8,239)",  "(13,256)", "(32,311)", "(32,641)", "(32,821)"};
 
 std::string lines_to_10000(std::size_t count) {
@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""}, RunCase{"36\n", ""},
                     RunCase{"37\n", "(4,13)\r\n"}, RunCase{" \t\r\n\n 100 and more\n1000\n", "(4,13)\r\n"},
                     RunCase{"$3E8", "(4,13)\r\n(4,61)\r\n(16,73)\r\n(32,131)\r\n"},
-                    RunCase{"\x1a" "100\n", ""},
+                    RunCase{"\x1a"
+                            "100\n",
+                            ""},
                     RunCase{"2371\n",
                             "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n"
                             "(4,229)\r\n(32,311)\r\n(64,309)\r\n"},
@@ -249,8 +251,7 @@ TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
   const ssize_t length = read(output_ends[0], output, sizeof output);
   close(output_ends[0]);
   EXPECT_EQ(outcome.status, 1);
-  EXPECT_EQ(std::string(output, static_cast<std::size_t>(std::max<ssize_t>(length, 0))),
-            kPrompt + lines_to_10000(13));
+  EXPECT_EQ(std::string(output, static_cast<std::size_t>(std::max<ssize_t>(length, 0))), kPrompt + lines_to_10000(13));
   EXPECT_EQ(outcome.error, report("00401040", "I/O error 31"));
   EXPECT_EQ(results(), lines_to_10000(15).substr(0, 100));
 }

@@ -42,24 +42,24 @@ TEST_P(ProductTest, JudgesTheAdmissibleFactorPairs) {
   EXPECT_EQ(passes_product_test(c.product), c.passes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ProductTest,
-    testing::Values(
-        // (2,26) has an even sum, (4,13) the admissible sum 17.
-        ProductCase{100, 4, 52, true},
-        // (4,13) is admissible with its smaller factor below 5.
-        ProductCase{100, 5, 52, false},
-        // (2,15) and (5,6) are both admissible.
-        ProductCase{100, 2, 30, false},
-        // The sum 17 lies above the limit: only (5,6) is admissible.
-        ProductCase{16, 2, 30, true},
-        // Below 4 there is no factor pair at all.
-        ProductCase{100, 2, 3, true},
-        // Only even or too large sums: passes whatever the smaller addend.
-        ProductCase{100, 2, 64, true}, ProductCase{100, 50, 64, true}, ProductCase{10, 7, 1000, true},
-        // Past 32 bits: the split x = 13184 of the sum 186913 has the only
-        // admissible pair at or above x; with x one higher it lies below.
-        ProductCase{7233353, 13184, 2290443136LL, true},
-        ProductCase{7233353, 13185, 2290443136LL, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, ProductTest,
+                         testing::Values(
+                             // (2,26) has an even sum, (4,13) the admissible sum 17.
+                             ProductCase{100, 4, 52, true},
+                             // (4,13) is admissible with its smaller factor below 5.
+                             ProductCase{100, 5, 52, false},
+                             // (2,15) and (5,6) are both admissible.
+                             ProductCase{100, 2, 30, false},
+                             // The sum 17 lies above the limit: only (5,6) is admissible.
+                             ProductCase{16, 2, 30, true},
+                             // Below 4 there is no factor pair at all.
+                             ProductCase{100, 2, 3, true},
+                             // Only even or too large sums: passes whatever the smaller addend.
+                             ProductCase{100, 2, 64, true}, ProductCase{100, 50, 64, true},
+                             ProductCase{10, 7, 1000, true},
+                             // Past 32 bits: the split x = 13184 of the sum 186913 has the only
+                             // admissible pair at or above x; with x one higher it lies below.
+                             ProductCase{7233353, 13184, 2290443136LL, true},
+                             ProductCase{7233353, 13185, 2290443136LL, false}));
 
 }  // namespace

@@ -45,8 +45,7 @@ const std::string& expected_module_name() {
   return name;
 }
 
-pid_t start_program(const std::filesystem::path& folder, ChildStreams streams,
-                    const std::function<void()>& in_child) {
+pid_t start_program(const std::filesystem::path& folder, ChildStreams streams, const std::function<void()>& in_child) {
   std::vector<char*> argv;
   for (const std::string& word : command_words()) {
     argv.push_back(const_cast<char*>(word.c_str()));

@@ -43,8 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LimitCase{-2147483647 - 1, ""}, LimitCase{0, ""}, LimitCase{3, ""}, LimitCase{36, ""},
                     LimitCase{37, "(4,13)"}, LimitCase{100, "(4,13)"}, LimitCase{500, "(4,13)(4,61)"},
                     LimitCase{1000, "(4,13)(4,61)(16,73)(32,131)"},
-                    LimitCase{2371,
-                              "(4,13)(4,61)(16,73)(16,111)(64,73)(67,82)(32,131)(4,229)(32,311)(64,309)"},
+                    LimitCase{2371, "(4,13)(4,61)(16,73)(16,111)(64,73)(67,82)(32,131)(4,229)(32,311)(64,309)"},
                     // A larger limit admits more factor pairs and drops (67,82), then (64,309).
                     LimitCase{2749, "(4,13)(4,61)(16,73)(16,111)(64,73)(32,131)(4,229)(32,311)(64,309)"},
                     LimitCase{6594,

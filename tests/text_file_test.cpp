@@ -30,8 +30,8 @@ fs::path make_temporary_folder() {
 
 platform::Handle open_for_reading(const fs::path& path) {
 #ifdef _WIN32
-  return reinterpret_cast<platform::Handle>(CreateFileA(path.string().c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  return reinterpret_cast<platform::Handle>(CreateFileA(path.string().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 #else
   return open(path.c_str(), O_RDONLY | O_CLOEXEC);
 #endif
@@ -96,7 +96,11 @@ const std::string kThirtyOneZeros(31, '0');
 INSTANTIATE_TEST_SUITE_P(
     AcceptedForms, ReadLimit,
     testing::Values(ReadCase{"42\n7\n", 42, 0, 7}, ReadCase{" \t 42\n7\n", 42, 0, 7},
-                    ReadCase{"\n\r\n42\n7\n", 42, 0, 7}, ReadCase{std::string("\0\x01\x1f" "42\n7", 8), 42, 0, 7},
+                    ReadCase{"\n\r\n42\n7\n", 42, 0, 7},
+                    ReadCase{std::string("\0\x01\x1f"
+                                         "42\n7",
+                                         8),
+                             42, 0, 7},
                     ReadCase{"+42\n", 42, 0, 0}, ReadCase{"-7\n", -7, 0, 0}, ReadCase{"-0\n", 0, 0, 0},
                     ReadCase{"$2A\n", 42, 0, 0}, ReadCase{"0x2A\n", 42, 0, 0}, ReadCase{"X2a\n", 42, 0, 0},
                     ReadCase{"x2a\n", 42, 0, 0}, ReadCase{"0X2a\n", 42, 0, 0}, ReadCase{"-$2A\n", -42, 0, 0},
@@ -107,16 +111,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"$80000000\n", -2147483647 - 1, 0, 0}, ReadCase{"-$80000000\n", -2147483647 - 1, 0, 0},
                     ReadCase{"-$FFFFFFFF\n", 1, 0, 0}, ReadCase{"42", 42, 0, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    EndOfInput, ReadLimit,
-    testing::Values(ReadCase{"", 0, 0, 0}, ReadCase{"\r\n\n \n", 0, 0, 0}, ReadCase{"\x1a" "42\n7\n", 0, 0, 0},
-                    ReadCase{"42\x1a\n7\n", 42, 0, 0}, ReadCase{"42 \x1a" "7\n", 42, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(EndOfInput, ReadLimit,
+                         testing::Values(ReadCase{"", 0, 0, 0}, ReadCase{"\r\n\n \n", 0, 0, 0},
+                                         ReadCase{"\x1a"
+                                                  "42\n7\n",
+                                                  0, 0, 0},
+                                         ReadCase{"42\x1a\n7\n", 42, 0, 0},
+                                         ReadCase{"42 \x1a"
+                                                  "7\n",
+                                                  42, 0, 0}));
 
-INSTANTIATE_TEST_SUITE_P(
-    LineEnds, ReadLimit,
-    testing::Values(ReadCase{"42\r\n7\n", 42, 0, 7}, ReadCase{"42\r", 42, 0, 0},
-                    // A carriage return before anything but a line feed ends no line.
-                    ReadCase{"42 \r5\n7\n", 42, 0, 7}, ReadCase{"42\r\r\n7\n", 42, 0, 7}));
+INSTANTIATE_TEST_SUITE_P(LineEnds, ReadLimit,
+                         testing::Values(ReadCase{"42\r\n7\n", 42, 0, 7}, ReadCase{"42\r", 42, 0, 0},
+                                         // A carriage return before anything but a line feed ends no line.
+                                         ReadCase{"42 \r5\n7\n", 42, 0, 7}, ReadCase{"42\r\r\n7\n", 42, 0, 7}));
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, ReadLimit,
@@ -215,8 +223,8 @@ TEST(IoError, HasTheMessageOfItsCode) {
   for (const auto& [code, message] :
        {MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"}, MessageCase{4, "Too many open files"},
         MessageCase{5, "File access denied"}, MessageCase{100, "Read beyond end of file"},
-        MessageCase{101, "Disk full"}, MessageCase{106, "Invalid numeric input"},
-        MessageCase{32, "I/O error 32"}, MessageCase{1117, "I/O error 1117"}}) {
+        MessageCase{101, "Disk full"}, MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
+        MessageCase{1117, "I/O error 1117"}}) {
     EXPECT_EQ(EInOutError(code, 0).message(), message);
   }
 }
