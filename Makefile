@@ -6,7 +6,7 @@ CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 
-.PHONY: build run test windows test-windows benchmark clean
+.PHONY: build run test windows test-windows sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -34,6 +34,25 @@ else
 test-windows:
 	@echo "Skipping the Windows leg: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
 endif
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	cmake --preset sanitize $(CONFIGURE_FLAGS)
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+# Fuzzes the limit reader for FUZZ_SECONDS, from the seed corpus; what it
+# learns stays in build/fuzz/corpus.
+FUZZ_SECONDS ?= 60
+fuzz:
+	cmake --preset fuzz $(CONFIGURE_FLAGS)
+	cmake --build --preset fuzz
+	mkdir -p build/fuzz/corpus
+	build/fuzz/limit_reader_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 build/fuzz/corpus tests/fuzz/corpus
+
+# Formatting, clang-tidy and cppcheck.
+check: build
+	.ci/static-checks
 
 # Times the search against its plain form and shows peak memory by limit.
 benchmark:

@@ -49,8 +49,9 @@ int error_code_for_errno(int errno_value) {
 }
 
 void prepare_process() {
-  // A reader that goes away must show up as a reported write error.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A reader that goes away must show up as a reported write error. Setting
+  // a disposition to ignore cannot fail for SIGPIPE.
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
 }
 
 Handle standard_handle(StandardStream stream) {

@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }
+// A handle travels through the platform interface as an integer.
+HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }  // NOLINT(performance-no-int-to-ptr)
 
 Handle wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "program_runner.h"
 
@@ -212,6 +213,56 @@ TEST_F(EndToEnd, AFullDeviceAsTheResultsFile) {
   EXPECT_EQ(large.error, report("00401040", "I/O error 112"));
 }
 
+TEST_F(EndToEnd, AReadErrorOnStandardInputIsReported) {
+  const Outcome outcome = run_with({open(work().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC), -2, -1});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, kPrompt);
+  // Wine reports a read from a directory as ERROR_INVALID_FUNCTION.
+  EXPECT_EQ(outcome.error, report("00401030", under_wine() ? "I/O error 1" : "File access denied"));
+  EXPECT_EQ(results(), "");
+}
+
+TEST_F(EndToEnd, AFolderWithoutWritePermissionStopsBeforeThePrompt) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which may write into any folder, so the refusal cannot arise";
+  }
+  fs::permissions(work(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.error, report("00401010", "File access denied"));
+  EXPECT_FALSE(fs::exists(results_path()));
+}
+
+TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
+  if (under_wine()) {
+    GTEST_SKIP() << "valgrind checks the Linux build; under Wine it would check Wine itself";
+  }
+  // A failed run ends inside the handler of its error, so the error object
+  // is still alive then: possibly lost, and rightly not counted.
+  struct MemcheckCase {
+    const char* input;
+    int status;
+    std::string error;
+  };
+  const std::vector<std::string> memcheck = {"valgrind",
+                                             "--quiet",
+                                             "--error-exitcode=99",
+                                             "--leak-check=full",
+                                             "--errors-for-leak-kinds=definite,indirect",
+                                             "--show-leak-kinds=definite,indirect"};
+  for (const auto& [input, status, error] :
+       {MemcheckCase{"2371\n", 0, ""}, MemcheckCase{"abc\n", 1, report("00401030", "Invalid numeric input")}}) {
+    const int exit_status = wait_for_exit(start_program(
+        work(), {pipe_holding(input), capture_descriptor("stdout"), capture_descriptor("stderr")}, {}, memcheck));
+    if (exit_status == 127) {
+      GTEST_SKIP() << "valgrind is not installed";
+    }
+    EXPECT_EQ(exit_status, status) << input;
+    EXPECT_EQ(read_file(capture("stderr")), error) << input;
+  }
+}
+
 class ClosedPipe : public EndToEnd {
  protected:
   static int pipe_without_reader() {
@@ -388,6 +439,9 @@ class Terminal : public EndToEnd {
     return shown;
   }
 
+  pid_t start_at_prompt();
+  void type(const std::string& typed) const;
+
   bool wait_for_raw_terminal() const {
     for (int attempt = 0; attempt < 3000; ++attempt) {
       termios settings{};
@@ -408,8 +462,9 @@ class Terminal : public EndToEnd {
   int slave_ = -1;
 };
 
-TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
-  // As from a shell: the terminal is the program's controlling terminal.
+// Starts the program on the terminal, as from a shell (the terminal is its
+// controlling terminal), and waits for its prompt.
+pid_t Terminal::start_at_prompt() {
   const pid_t pid = start_program(work(), {slave_, slave_, capture_descriptor("stderr")}, [] {
     setsid();
     ioctl(STDIN_FILENO, TIOCSCTTY, 0);
@@ -417,17 +472,33 @@ TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
   close(slave_);
   EXPECT_EQ(read_terminal_until(kPrompt), kPrompt);
   EXPECT_TRUE(is_running(pid)) << "waits for the limit";
+  return pid;
+}
 
-  // Empty lines do not end the read (Enter sends a carriage return). With
-  // the largest limit the run goes on for a very long time; the first line
-  // must show long before.
+// Types a line of input; Enter sends a carriage return.
+void Terminal::type(const std::string& typed) const {
   if (under_wine()) {
     // Wine's console reads the terminal raw and switches it over only when
     // the program reads; typing earlier would be taken by the line discipline.
     ASSERT_TRUE(wait_for_raw_terminal());
   }
-  const std::string typed = "\r\r2147483647\r";
   ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+}
+
+TEST_F(Terminal, ReadsALimitTypedAfterEmptyLines) {
+  const pid_t pid = start_at_prompt();
+  type("\r\r100\r");
+  EXPECT_NE(read_terminal_until("(4,13)\r").find("(4,13)\r"), std::string::npos);
+  EXPECT_EQ(wait_for_exit(pid), 0);
+  EXPECT_EQ(results(), "(4,13)\r\n");
+  EXPECT_EQ(read_file(capture("stderr")), "");
+}
+
+TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
+  const pid_t pid = start_at_prompt();
+  // With the largest limit the run goes on for a very long time; the first
+  // line must show long before.
+  type("2147483647\r");
   const std::string shown = read_terminal_until("(4,13)\r");
   if (under_wine()) {
     // Wine echoes the typed line and renders line ends itself.

@@ -45,9 +45,12 @@ const std::string& expected_module_name() {
   return name;
 }
 
-pid_t start_program(const std::filesystem::path& folder, ChildStreams streams, const std::function<void()>& in_child) {
+pid_t start_program(const std::filesystem::path& folder, ChildStreams streams, const std::function<void()>& in_child,
+                    const std::vector<std::string>& prefix) {
+  std::vector<std::string> words = prefix;
+  words.insert(words.end(), command_words().begin(), command_words().end());
   std::vector<char*> argv;
-  for (const std::string& word : command_words()) {
+  for (const std::string& word : words) {
     argv.push_back(const_cast<char*>(word.c_str()));
   }
   argv.push_back(nullptr);

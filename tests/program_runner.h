@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Descriptors of the test process that become the child's 0, 1 and 2;
 // -1 leaves that stream closed in the child.
@@ -23,10 +24,11 @@ struct ChildStreams {
 
 const std::string& expected_module_name();
 
-// Starts the program in `folder`. `in_child` runs in the new process just
+// Starts the program in `folder`, its command line after `prefix` (a tool
+// that runs it, such as valgrind). `in_child` runs in the new process just
 // before the program is executed.
 pid_t start_program(const std::filesystem::path& folder, ChildStreams streams,
-                    const std::function<void()>& in_child = {});
+                    const std::function<void()>& in_child = {}, const std::vector<std::string>& prefix = {});
 
 // Waits for the program; its exit status, or 128 + the signal that ended it.
 int wait_for_exit(pid_t pid);
