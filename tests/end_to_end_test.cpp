@@ -238,6 +238,9 @@ TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
   if (under_wine()) {
     GTEST_SKIP() << "valgrind checks the Linux build; under Wine it would check Wine itself";
   }
+#ifdef ZEMBROVIK_PROGRAM_SANITIZED
+  GTEST_SKIP() << "this build's program runs under the sanitizers, which valgrind cannot run";
+#endif
   // A failed run ends inside the handler of its error, so the error object
   // is still alive then: possibly lost, and rightly not counted.
   struct MemcheckCase {
