@@ -22,11 +22,30 @@ std::string format_failure_report(std::string_view class_name, std::string_view 
   return report;
 }
 
+namespace {
+
+// Standard error has no buffer. Its own errors are ignored: there is nowhere
+// left to report them.
+void write_to_standard_error(std::string_view text) {
+  const platform::Handle handle = platform::standard_handle(platform::StandardStream::error);
+  while (handle != platform::kNoHandle && !text.empty()) {
+    const platform::TransferResult result = platform::write_some(handle, text.data(), text.size());
+    if (result.error != 0 || result.count == 0) {
+      return;
+    }
+    text.remove_prefix(result.count);
+  }
+}
+
+}  // namespace
+
 void end_with_failure_report(const EInOutError& error, TextChannel& results_file) {
   flush_channel(results_file);
   flush_channel(standard_output());
   take_pending_io_code();
-  platform::write_to_standard_error(
-      format_failure_report(EInOutError::class_name, platform::module_name(), error.location(), error.message()));
+  std::string report =
+      format_failure_report(EInOutError::class_name, platform::module_name(), error.location(), error.message());
+  platform::convert_for_console(report);
+  write_to_standard_error(report);
   platform::exit_process(1);
 }

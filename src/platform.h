@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -67,10 +66,9 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count);
 
 int close_handle(Handle handle);
 
-// Writes the failure report to standard error, unbuffered, converted to the
-// console's character set where the platform has one. Errors are ignored:
-// there is nowhere left to report them.
-void write_to_standard_error(std::string_view text);
+// Converts text for the console's character set, where the platform has
+// one (the OEM code page on Windows); elsewhere it stays as it is.
+void convert_for_console(std::string& text);
 
 // File name of the running executable, without its directory.
 std::string module_name();

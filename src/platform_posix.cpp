@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string_view>
 
 namespace platform {
 
@@ -135,15 +136,7 @@ int close_handle(Handle handle) {
   return 0;
 }
 
-void write_to_standard_error(std::string_view text) {
-  while (!text.empty()) {
-    const TransferResult result = write_some(STDERR_FILENO, text.data(), text.size());
-    if (result.error != 0 || result.count == 0) {
-      return;
-    }
-    text.remove_prefix(result.count);
-  }
-}
+void convert_for_console(std::string& /*text*/) {}
 
 std::string module_name() {
   char path[PATH_MAX];

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace platform {
 
 namespace {
@@ -58,22 +60,7 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
 
 int close_handle(Handle handle) { return CloseHandle(native(handle)) == 0 ? last_error() : 0; }
 
-void write_to_standard_error(std::string_view text) {
-  const Handle error_stream = standard_handle(StandardStream::error);
-  if (error_stream == kNoHandle) {
-    return;
-  }
-  std::string converted(text);
-  CharToOemA(converted.c_str(), converted.data());
-  std::string_view rest = converted;
-  while (!rest.empty()) {
-    const TransferResult result = write_some(error_stream, rest.data(), rest.size());
-    if (result.error != 0 || result.count == 0) {
-      return;
-    }
-    rest.remove_prefix(result.count);
-  }
-}
+void convert_for_console(std::string& text) { CharToOemA(text.c_str(), text.data()); }
 
 std::string module_name() {
   char path[MAX_PATH + 1] = {};
