@@ -162,6 +162,10 @@ TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
   EXPECT_EQ(take_pending_io_code(), 5);
   close(directory);
 }
+#else
+TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
+  GTEST_SKIP() << "needs a directory opened for reading, which only the POSIX layer can be handed";
+}
 #endif
 
 class OutputFile : public testing::Test {
@@ -206,6 +210,10 @@ TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
   EXPECT_EQ(channel.length, 128U);
   close_file(channel);
   EXPECT_EQ(take_pending_io_code(), 112);
+}
+#else
+TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
+  GTEST_SKIP() << "needs /dev/full; the end-to-end suite shows a full device for every build";
 }
 #endif
 
