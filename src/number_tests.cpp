@@ -53,7 +53,9 @@ constexpr std::uint32_t kQuickStages = 8;  // divisors up to 6 * 8 + 1 = 49
 
 enum class SumVerdict { admissible, not_admissible, unsettled };
 
-SumVerdict judge_sum_quickly(std::int64_t sum) {
+// An unsettled verdict leaves `root` at the root of sum - 2, for the rest of
+// the trial division.
+SumVerdict judge_sum_quickly(std::int64_t sum, std::uint32_t& root) {
   if (sum > search_state.limit) {
     return SumVerdict::not_admissible;
   }
@@ -61,17 +63,16 @@ SumVerdict judge_sum_quickly(std::int64_t sum) {
   if (value % 3 == 0) {
     return value == 3 ? SumVerdict::not_admissible : SumVerdict::admissible;
   }
-  const auto root = static_cast<std::uint32_t>(integer_square_root(value));
+  root = static_cast<std::uint32_t>(integer_square_root(value));
   if (has_divisor_from(value, 1, std::min(root, 6 * kQuickStages + 1))) {
     return SumVerdict::admissible;
   }
   return root <= 6 * kQuickStages + 1 ? SumVerdict::not_admissible : SumVerdict::unsettled;
 }
 
-// Settles a sum that judge_sum_quickly left unsettled.
-bool is_admissible_after_all(std::int64_t sum) {
-  const auto value = static_cast<std::uint32_t>(sum - 2);
-  return has_divisor_from(value, kQuickStages + 1, static_cast<std::uint32_t>(integer_square_root(value)));
+// Settles a sum that judge_sum_quickly left unsettled, given that root.
+bool is_admissible_after_all(std::int64_t sum, std::uint32_t root) {
+  return has_divisor_from(static_cast<std::uint32_t>(sum - 2), kQuickStages + 1, root);
 }
 
 // The pairs met by the scan. The test fails on an admissible pair whose
@@ -93,7 +94,8 @@ bool count_admissible(bool below, ScanVerdicts& verdicts) { return !below && ++v
 // Settles the waiting pairs; false when one of them fails the test.
 bool settle_waiting(ScanVerdicts& verdicts) {
   for (int index = 0; index < verdicts.waiting; ++index) {
-    if (is_admissible_after_all(verdicts.waiting_sums[index]) &&
+    const std::int64_t sum = verdicts.waiting_sums[index];
+    if (is_admissible_after_all(sum, static_cast<std::uint32_t>(integer_square_root(sum - 2))) &&
         !count_admissible(verdicts.waiting_below[index], verdicts)) {
       return false;
     }
@@ -109,7 +111,8 @@ bool settle_waiting(ScanVerdicts& verdicts) {
 bool admit_pair(std::int64_t factor, std::int64_t cofactor, std::int64_t scan_left, ScanVerdicts& verdicts) {
   const std::int64_t sum = factor + cofactor;
   const bool below = factor < search_state.smaller_addend;
-  switch (judge_sum_quickly(sum)) {
+  std::uint32_t root = 0;
+  switch (judge_sum_quickly(sum, root)) {
     case SumVerdict::admissible:
       return count_admissible(below, verdicts);
     case SumVerdict::not_admissible:
@@ -117,8 +120,8 @@ bool admit_pair(std::int64_t factor, std::int64_t cofactor, std::int64_t scan_le
     case SumVerdict::unsettled:
       break;
   }
-  if (verdicts.waiting == ScanVerdicts::kWaitingRoom || integer_square_root(sum) <= scan_left) {
-    return !is_admissible_after_all(sum) || count_admissible(below, verdicts);
+  if (verdicts.waiting == ScanVerdicts::kWaitingRoom || root <= scan_left) {
+    return !is_admissible_after_all(sum, root) || count_admissible(below, verdicts);
   }
   verdicts.waiting_sums[verdicts.waiting] = sum;
   verdicts.waiting_below[verdicts.waiting] = below;
