@@ -40,7 +40,7 @@ void write_to_standard_error(std::string_view text) {
 }  // namespace
 
 void end_with_failure_report(const EInOutError& error, TextChannel& results_file) {
-  flush_channel(results_file);
+  write_out_whole_lines(results_file);
   flush_channel(standard_output());
   take_pending_io_code();
   std::string report =

@@ -1,8 +1,9 @@
 // The last-chance end of a failed run.
 //
-// Contract: end_with_failure_report() writes out what the results file and
-// standard output still hold (their own errors are ignored, so the report
-// names the first failure), writes the report to standard error unbuffered,
+// Contract: end_with_failure_report() writes out the whole lines the results
+// file still holds, cutting it back to its last whole line where needed, and
+// what standard output still holds (their own errors are ignored, so the
+// report names the first failure), writes the report to standard error unbuffered,
 // and ends the process with status 1. The report reads
 //   Exception <class> in module <module> at <location>.CR LF
 //   <message><"." unless empty or already ending in ".">CR LF

@@ -5,13 +5,16 @@
 // every platform. Standard handles are looked up on demand; a stream that is
 // closed yields kNoHandle. Reads and writes transfer at most what one system
 // call transfers; continuing a short write is the caller's job. Interrupted
-// system calls are retried here and never reported. Implemented once per
-// platform: platform_posix.cpp and platform_win32.cpp.
+// system calls are retried here and never reported, and a handle that was
+// handed over non-blocking is waited for instead of failing (its flags are
+// shared with the parent and never changed). Implemented once per platform:
+// platform_posix.cpp and platform_win32.cpp.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -42,8 +45,10 @@ struct TransferResult {
   int error;
 };
 
-// Puts the process into the state the program relies on (a write to a pipe
-// without a reader fails with an error instead of ending the process).
+// Puts the process into the state the program relies on: a write to a pipe
+// without a reader, or past a file size limit, fails with an error instead of
+// ending the process; the module name is taken now, while the executable is
+// still the one that was started.
 void prepare_process();
 
 // The handle of a standard stream, or kNoHandle when the stream is closed.
@@ -53,8 +58,9 @@ Handle standard_handle(StandardStream stream);
 bool is_character_device(Handle handle);
 
 // Creates the named file for writing, emptied, shared for reading only:
-// another process that holds it makes this fail with kErrorSharingViolation
-// and leaves the file as it was.
+// another process that holds it, or standard output or error being that very
+// file, makes this fail with kErrorSharingViolation and leaves the file as it
+// was.
 OpenResult create_output_file(const char* name);
 
 // One read of at most `capacity` bytes. A count of 0 without error is the end
@@ -66,18 +72,27 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count);
 
 int close_handle(Handle handle);
 
+// Cuts a file written from its start back to `size` bytes. A handle that is
+// not a regular file is left alone.
+int cut_file(Handle handle, std::uint64_t size);
+
 // Converts text for the console's character set, where the platform has
 // one (the OEM code page on Windows); elsewhere it stays as it is.
 void convert_for_console(std::string& text);
 
-// File name of the running executable, without its directory.
-std::string module_name();
+// File name of the running executable, without its directory, as it was
+// when the process started.
+const std::string& module_name();
 
 [[noreturn]] void exit_process(int status);
 
 #ifndef _WIN32
 // The Windows system error code that stands for a POSIX errno value.
 int error_code_for_errno(int errno_value);
+
+// The file name in an executable's path as the kernel shows it, without the
+// directory and without the mark of an executable removed from disk.
+std::string module_name_from_path(std::string_view path);
 #endif
 
 }  // namespace platform

@@ -3,18 +3,65 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
+#include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
-#include <string_view>
 
 namespace platform {
 
 namespace {
 
 int descriptor(Handle handle) { return static_cast<int>(handle); }
+
+// Runs a system call again for as long as a signal interrupts it.
+template <typename SystemCall>
+auto retry_interrupted(SystemCall call) {
+  auto result = call();
+  while (result == -1 && errno == EINTR) {
+    result = call();
+  }
+  return result;
+}
+
+// One read or write that waits, without spinning, while a descriptor that was
+// handed over non-blocking is not ready. `events` is what poll() waits for.
+template <typename SystemCall>
+ssize_t transfer_waiting(int fd, short events, SystemCall call) {
+  for (;;) {
+    const ssize_t count = retry_interrupted(call);
+    if (count != -1 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      return count;
+    }
+    pollfd ready{fd, events, 0};
+    if (retry_interrupted([&] { return poll(&ready, 1, -1); }) == -1) {
+      return -1;
+    }
+  }
+}
+
+// True when `fd` and the standard stream `standard_fd` are the same file.
+bool is_same_file(const struct stat& file, int standard_fd) {
+  struct stat standard {};
+  return fstat(standard_fd, &standard) == 0 && standard.st_dev == file.st_dev && standard.st_ino == file.st_ino;
+}
+
+std::string find_module_name() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+  if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
+    return module_name_from_path({path, static_cast<std::size_t>(length)});
+  }
+  // Without /proc: the name the program was started by.
+  const auto* started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
+  if (started_as != nullptr && *started_as != '\0') {
+    return module_name_from_path(started_as);
+  }
+  return "zembrovik";
+}
 
 }  // namespace
 
@@ -49,10 +96,21 @@ int error_code_for_errno(int errno_value) {
   }
 }
 
+std::string module_name_from_path(std::string_view path) {
+  constexpr std::string_view kRemovedMark = " (deleted)";
+  if (path.ends_with(kRemovedMark)) {
+    path.remove_suffix(kRemovedMark.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 void prepare_process() {
-  // A reader that goes away must show up as a reported write error. Setting
-  // a disposition to ignore cannot fail for SIGPIPE.
+  // A reader that goes away, or a file size limit, must show up as a reported
+  // write error. Setting a disposition to ignore cannot fail for these.
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
+  module_name();
 }
 
 Handle standard_handle(StandardStream stream) {
@@ -70,10 +128,7 @@ bool is_character_device(Handle handle) {
 OpenResult create_output_file(const char* name) {
   // Opened without truncating: the file may only be emptied once the lock
   // shows that no other process holds it.
-  int fd = -1;
-  do {
-    fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-  } while (fd == -1 && errno == EINTR);
+  int fd = retry_interrupted([&] { return open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); });
   if (fd == -1) {
     return {kNoHandle, error_code_for_errno(errno)};
   }
@@ -88,29 +143,34 @@ OpenResult create_output_file(const char* name) {
     }
     fd = moved;
   }
+  const auto fail = [fd](int code) {
+    close(fd);
+    return OpenResult{kNoHandle, code};
+  };
+  // A standard stream redirected into this very file holds it, as the
+  // shell's handle does on Windows. Devices and pipes are shared freely.
+  struct stat status {};
+  const bool is_regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (is_regular && (is_same_file(status, STDOUT_FILENO) || is_same_file(status, STDERR_FILENO))) {
+    return fail(kErrorSharingViolation);
+  }
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
   if (fcntl(fd, F_SETLK, &lock) == -1 && (errno == EACCES || errno == EAGAIN)) {
-    close(fd);
-    return {kNoHandle, kErrorSharingViolation};
+    return fail(kErrorSharingViolation);
   }
   // Other lock failures mean the file system has no locks; the file can
   // still be written. Devices and pipes have nothing to empty.
-  struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) == -1) {
-    const int truncate_errno = errno;
-    close(fd);
-    return {kNoHandle, error_code_for_errno(truncate_errno)};
+  if (is_regular && ftruncate(fd, 0) == -1) {
+    return fail(error_code_for_errno(errno));
   }
   return {fd, 0};
 }
 
 TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
-  ssize_t count = -1;
-  do {
-    count = read(descriptor(handle), buffer, capacity);
-  } while (count == -1 && errno == EINTR);
+  const int fd = descriptor(handle);
+  const ssize_t count = transfer_waiting(fd, POLLIN, [&] { return read(fd, buffer, capacity); });
   if (count == -1) {
     return {0, error_code_for_errno(errno)};
   }
@@ -118,10 +178,8 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
 }
 
 TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
-  ssize_t stored = -1;
-  do {
-    stored = write(descriptor(handle), bytes, count);
-  } while (stored == -1 && errno == EINTR);
+  const int fd = descriptor(handle);
+  const ssize_t stored = transfer_waiting(fd, POLLOUT, [&] { return write(fd, bytes, count); });
   if (stored == -1) {
     return {0, error_code_for_errno(errno)};
   }
@@ -136,17 +194,22 @@ int close_handle(Handle handle) {
   return 0;
 }
 
+int cut_file(Handle handle, std::uint64_t size) {
+  const int fd = descriptor(handle);
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    return 0;
+  }
+  return retry_interrupted([&] { return ftruncate(fd, static_cast<off_t>(size)); }) == -1
+             ? error_code_for_errno(errno)
+             : 0;
+}
+
 void convert_for_console(std::string& /*text*/) {}
 
-std::string module_name() {
-  char path[PATH_MAX];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0) {
-    return "zembrovik";
-  }
-  const std::string_view full(path, static_cast<std::size_t>(length));
-  const std::size_t slash = full.rfind('/');
-  return std::string(slash == std::string_view::npos ? full : full.substr(slash + 1));
+const std::string& module_name() {
+  static const std::string name = find_module_name();
+  return name;
 }
 
 void exit_process(int status) { _exit(status); }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,7 +20,7 @@ int last_error() { return static_cast<int>(GetLastError()); }
 
 }  // namespace
 
-void prepare_process() {}
+void prepare_process() { module_name(); }
 
 Handle standard_handle(StandardStream stream) {
   const DWORD which = stream == StandardStream::input    ? STD_INPUT_HANDLE
@@ -44,6 +45,11 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
   DWORD count = 0;
   if (ReadFile(native(handle), buffer, static_cast<DWORD>(capacity), &count, nullptr) == 0) {
     const int error = last_error();
+    // A message longer than the buffer has still delivered its first bytes;
+    // the rest comes with the next read.
+    if (error == ERROR_MORE_DATA) {
+      return {count, 0};
+    }
     // A pipe whose writer has gone is the end of input.
     return {0, error == ERROR_BROKEN_PIPE ? 0 : error};
   }
@@ -60,14 +66,41 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
 
 int close_handle(Handle handle) { return CloseHandle(native(handle)) == 0 ? last_error() : 0; }
 
+int cut_file(Handle handle, std::uint64_t size) {
+  if (GetFileType(native(handle)) != FILE_TYPE_DISK) {
+    return 0;
+  }
+  LARGE_INTEGER position{};
+  position.QuadPart = static_cast<LONGLONG>(size);
+  if (SetFilePointerEx(native(handle), position, nullptr, FILE_BEGIN) == 0 || SetEndOfFile(native(handle)) == 0) {
+    return last_error();
+  }
+  return 0;
+}
+
 void convert_for_console(std::string& text) { CharToOemA(text.c_str(), text.data()); }
 
-std::string module_name() {
-  char path[MAX_PATH + 1] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  const std::string_view full(path, length);
+namespace {
+
+std::string find_module_name() {
+  // GetModuleFileNameA cuts a long path silently at the buffer's end; a
+  // buffer for the longest path Windows has cannot be cut.
+  constexpr DWORD kLongestPath = 32768;
+  std::vector<char> path(kLongestPath + 1);
+  const DWORD length = GetModuleFileNameA(nullptr, path.data(), kLongestPath + 1);
+  if (length == 0 || length > kLongestPath) {
+    return "zembrovik.exe";
+  }
+  const std::string_view full(path.data(), length);
   const std::size_t separator = full.find_last_of("\\/");
   return std::string(separator == std::string_view::npos ? full : full.substr(separator + 1));
+}
+
+}  // namespace
+
+const std::string& module_name() {
+  static const std::string name = find_module_name();
+  return name;
 }
 
 void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }

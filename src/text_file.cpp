@@ -153,26 +153,40 @@ bool convert_decimal(std::string_view digits, bool negative, std::int32_t& value
   return true;
 }
 
-// Writes out the buffer, continuing short writes. Bytes the system refused
-// stay at the front of the buffer.
-void write_out_buffer(TextChannel& output) {
+// The length of the text up to and including its last line end; 0 when it
+// holds none.
+std::size_t through_last_line_end(std::string_view text) {
+  const std::size_t line_end = text.rfind('\n');
+  return line_end == std::string_view::npos ? 0 : line_end + 1;
+}
+
+// Writes out the first `count` buffered bytes, continuing short writes, and
+// keeps the tally of bytes and whole lines stored. Bytes the system refused
+// stay at the front of the buffer. False when a write failed.
+bool write_out_front(TextChannel& output, std::size_t count) {
   std::size_t stored = 0;
-  while (stored < output.length) {
+  bool complete = true;
+  while (stored < count) {
     const platform::TransferResult result =
-        platform::write_some(output.handle, output.buffer.data() + stored, output.length - stored);
-    if (result.error != 0) {
-      record_io_error(result.error);
+        platform::write_some(output.handle, output.buffer.data() + stored, count - stored);
+    if (result.error != 0 || result.count == 0) {
+      record_io_error(result.error != 0 ? result.error : platform::kErrorGeneralFailure);
+      complete = false;
       break;
     }
-    if (result.count == 0) {
-      record_io_error(platform::kErrorGeneralFailure);
-      break;
+    const std::size_t lines = through_last_line_end({output.buffer.data() + stored, result.count});
+    if (lines > 0) {
+      output.whole_lines_stored = output.bytes_stored + stored + lines;
     }
     stored += result.count;
   }
   std::memmove(output.buffer.data(), output.buffer.data() + stored, output.length - stored);
   output.length -= stored;
+  output.bytes_stored += stored;
+  return complete;
 }
+
+bool write_out_buffer(TextChannel& output) { return write_out_front(output, output.length); }
 
 }  // namespace
 
@@ -287,19 +301,21 @@ void create_file(TextChannel& channel, const char* name) {
   channel.handle = result.handle;
   channel.is_open = true;
   channel.writes_each_statement = false;
+  channel.statement_refused = false;
   channel.length = 0;
+  channel.bytes_stored = channel.whole_lines_stored = 0;
 }
 
 void write_text(TextChannel& output, std::string_view text) {
-  if (!ensure_open(output)) {
+  if (output.statement_refused || !ensure_open(output)) {
     return;
   }
   while (!text.empty()) {
-    if (output.length == output.buffer.size()) {
-      write_out_buffer(output);
-      if (output.length == output.buffer.size()) {
-        return;  // refused; the failure is pending and ends the statement
-      }
+    if (output.length == output.buffer.size() && !write_out_buffer(output)) {
+      // Nothing more of this statement is taken, so no refused byte is
+      // skipped and none comes out of order.
+      output.statement_refused = true;
+      return;
     }
     const std::size_t room = output.buffer.size() - output.length;
     const std::size_t taken = std::min(room, text.size());
@@ -318,9 +334,10 @@ void write_number(TextChannel& output, std::int64_t number) {
 void write_line_end(TextChannel& output) { write_text(output, "\r\n"); }
 
 void end_output_statement(TextChannel& output) {
-  if (output.is_open && output.writes_each_statement) {
+  if (output.is_open && output.writes_each_statement && !output.statement_refused) {
     write_out_buffer(output);
   }
+  output.statement_refused = false;
 }
 
 void flush_channel(TextChannel& output) {
@@ -334,7 +351,9 @@ void close_file(TextChannel& channel) {
     record_io_error(kIoFileNotOpen);
     return;
   }
-  write_out_buffer(channel);
+  if (!write_out_buffer(channel)) {
+    return;  // left open, so the failure path can still keep its whole lines
+  }
   const int error = platform::close_handle(channel.handle);
   if (error != 0) {
     record_io_error(error);
@@ -342,4 +361,14 @@ void close_file(TextChannel& channel) {
   channel.is_open = false;
   channel.handle = platform::kNoHandle;
   channel.length = 0;
+}
+
+void write_out_whole_lines(TextChannel& output) {
+  if (!output.is_open) {
+    return;
+  }
+  write_out_front(output, through_last_line_end({output.buffer.data(), output.length}));
+  if (output.bytes_stored != output.whole_lines_stored) {
+    platform::cut_file(output.handle, output.whole_lines_stored);
+  }
 }

@@ -14,7 +14,11 @@
 //   flushed. The named file is written in whole blocks and the rest at close.
 // - A write that stores fewer bytes than asked is continued until every byte
 //   is stored or the system reports an error. Bytes the system refused stay
-//   buffered, so a later flush can still try them.
+//   buffered, so a later flush can still try them; once a write of an output
+//   statement is refused, nothing more of that statement is buffered, so no
+//   byte is skipped or written out of order.
+// - write_out_whole_lines() is the failure path's end of an output file: it
+//   leaves the file holding only whole lines, a prefix of what was written.
 // - Input is read in blocks of at most 128 bytes. The byte 26 ends the input:
 //   neither it nor anything after it is ever read.
 #pragma once
@@ -42,8 +46,11 @@ struct TextChannel {
   bool is_open = false;
   bool writes_each_statement = false;
   bool input_ended = false;
-  std::size_t length = 0;    // bytes held in the buffer
-  std::size_t position = 0;  // input: next unread byte of the buffer
+  bool statement_refused = false;  // a write of this output statement failed
+  std::size_t length = 0;          // bytes held in the buffer
+  std::size_t position = 0;              // input: next unread byte of the buffer
+  std::uint64_t bytes_stored = 0;        // output: bytes the system has taken
+  std::uint64_t whole_lines_stored = 0;  // output: of those, up to the last line end
   std::array<char, kChannelBufferSize> buffer{};
 };
 
@@ -97,11 +104,19 @@ void write_text(TextChannel& output, std::string_view text);
 void write_number(TextChannel& output, std::int64_t number);
 void write_line_end(TextChannel& output);
 
-// Ends an output statement: a console channel is written out now.
+// Ends an output statement: a console channel is written out now, unless
+// the statement was refused.
 void end_output_statement(TextChannel& output);
 
 // Writes out every buffered byte. Does nothing for a channel that is not open.
 void flush_channel(TextChannel& output);
 
-// Writes out the buffer and closes the handle.
+// Writes out the buffer and closes the handle. When the write fails the
+// channel stays open for write_out_whole_lines().
 void close_file(TextChannel& channel);
+
+// Writes out the buffer up to its last line end and, where the file then
+// ends inside a line (a block that ended mid-line was stored, a later one
+// refused), cuts it back to its last line end. Errors stay pending for the
+// caller to drop: there is nowhere left to report them.
+void write_out_whole_lines(TextChannel& output);

@@ -307,7 +307,101 @@ TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(std::string(output, static_cast<std::size_t>(std::max<ssize_t>(length, 0))), kPrompt + lines_to_10000(13));
   EXPECT_EQ(outcome.error, report("00401040", "I/O error 31"));
-  EXPECT_EQ(results(), lines_to_10000(15).substr(0, 100));
+  EXPECT_EQ(results(), lines_to_10000(10)) << "the 100 bytes stored, cut back to their last whole line";
+}
+
+// Every write of a run into the results file or standard output is made to
+// fail in turn, once and for good, as a full disk would. After each, the run
+// ends with status 1 and the report, the results file holds whole lines, a
+// prefix of the full run's, and no byte is skipped or out of order.
+class WriteFaults : public EndToEnd {
+ protected:
+  static constexpr std::size_t kBlock = 128;
+
+  struct Fault {
+    const char* target;
+    int write;
+    bool always;
+  };
+
+  Outcome run_failing(Fault fault) {
+    return run_with({pipe_holding(kInput), -2, -1}, [fault] {
+      setenv("LD_PRELOAD", ZEMBROVIK_WRITE_FAULT_SHIM, 1);
+      setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+      setenv("ZEMBROVIK_FAULT_TARGET", fault.target, 1);
+      setenv("ZEMBROVIK_FAULT_WRITE", std::to_string(fault.write).c_str(), 1);
+      setenv("ZEMBROVIK_FAULT_MODE", fault.always ? "always" : "once", 1);
+    });
+  }
+
+  // The number of whole lines of the full run that end within `bytes` bytes
+  // of a stream that starts with `skip` bytes before the lines.
+  std::size_t lines_within(std::size_t bytes, std::size_t skip = 0) const {
+    std::size_t count = 0;
+    for (std::size_t end = skip; count < lines_.size() && end + lines_[count].size() <= bytes; ++count) {
+      end += lines_[count].size();
+    }
+    return count;
+  }
+
+  std::string first_lines(std::size_t count) const {
+    std::string text;
+    for (std::size_t index = 0; index < count; ++index) {
+      text += lines_[index];
+    }
+    return text;
+  }
+
+  static std::size_t writes_for(std::size_t bytes) { return (bytes + kBlock - 1) / kBlock; }
+
+  static constexpr const char* kInput = "50000\n";
+  std::vector<std::string> lines_;
+};
+
+TEST_F(WriteFaults, EveryFailedWriteLeavesWholeLinesInOrder) {
+  if (under_wine()) {
+    GTEST_SKIP() << "the write shim is preloaded into Linux programs; Wine's own I/O layer sits between it and "
+                    "zembrovik.exe";
+  }
+  const Outcome full = run(kInput);
+  ASSERT_EQ(full.status, 0);
+  const std::string all = results();
+  for (std::size_t start = 0; start < all.size();) {
+    const std::size_t end = all.find("\r\n", start) + 2;
+    lines_.push_back(all.substr(start, end - start));
+    start = end;
+  }
+  const std::string prompt = kPrompt;
+  const std::size_t results_writes = writes_for(all.size());
+  const std::size_t output_writes = writes_for(prompt.size() + all.size());
+  ASSERT_GE(results_writes, 3U) << "the run must span several blocks";
+
+  for (const bool always : {false, true}) {
+    for (std::size_t write = 1; write <= results_writes; ++write) {
+      SCOPED_TRACE(testing::Message() << "results file, write " << write << (always ? " and later" : " once"));
+      const Outcome outcome = run_failing({"results", static_cast<int>(write), always});
+      const bool at_close = write == results_writes;
+      // The pair whose line was refused; standard output has the ones before.
+      const std::size_t refused = at_close ? lines_.size() : lines_within(write * kBlock);
+      const std::size_t kept = always ? lines_within((write - 1) * kBlock) : refused;
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.error, report(at_close ? "00401060" : "00401040", "I/O error 112"));
+      EXPECT_EQ(results(), first_lines(kept));
+      EXPECT_EQ(outcome.output, prompt + first_lines(refused));
+    }
+    for (std::size_t write = 1; write <= output_writes; ++write) {
+      SCOPED_TRACE(testing::Message() << "standard output, write " << write << (always ? " and later" : " once"));
+      const Outcome outcome = run_failing({"output", static_cast<int>(write), always});
+      const bool at_end = write == output_writes;
+      // The results file has every pair up to the one whose line was refused.
+      const std::size_t found = at_end ? lines_.size() : lines_within(write * kBlock, prompt.size()) + 1;
+      const std::size_t stored = (always ? write - 1 : write) * kBlock;
+      EXPECT_EQ(outcome.status, 1);
+      EXPECT_EQ(outcome.error, report(at_end ? "00401070" : "00401050", "I/O error 112"));
+      EXPECT_EQ(results(), first_lines(found));
+      EXPECT_EQ(outcome.output, (prompt + all).substr(0, stored));
+    }
+  }
 }
 
 // Waits until a running program holds the file at `path`: a write lock in
