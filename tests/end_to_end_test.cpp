@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -14,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,11 +296,12 @@ TEST_F(ClosedPipe, TheResultsFileKeepsEveryPairWrittenBeforeTheFailure) {
 
 TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
   // A file size limit of 100 bytes makes the first block write store only
-  // 100 of its 128 bytes; continuing it brings out the error.
+  // 100 of its 128 bytes; continuing it brings out the error. The signal of
+  // the file size limit keeps its default action, which would end the run.
   int output_ends[2];
   ASSERT_EQ(pipe2(output_ends, O_CLOEXEC), 0);
   const Outcome outcome = run_with({pipe_holding("10000\n"), output_ends[1], -1}, [] {
-    signal(SIGXFSZ, SIG_IGN);
+    signal(SIGXFSZ, SIG_DFL);
     const rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
   });
@@ -404,9 +408,133 @@ TEST_F(WriteFaults, EveryFailedWriteLeavesWholeLinesInOrder) {
   }
 }
 
+TEST_F(EndToEnd, StandardOutputOrErrorIntoTheResultsFileIsRefusedBeforeEmptyingIt) {
+  const std::string earlier = "(4,13)\r\n";
+  for (const bool is_error : {false, true}) {
+    SCOPED_TRACE(is_error ? "standard error" : "standard output");
+    std::ofstream(results_path(), std::ios::binary) << earlier;
+    // As `>> Zembrovik.out` opens it.
+    const int into_results = open(results_path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int other = capture_descriptor("other");
+    const int status = wait_for_exit(start_program(
+        work(), {pipe_holding("100\n"), is_error ? other : into_results, is_error ? into_results : other}));
+    close(into_results);
+    close(other);
+    EXPECT_EQ(status, 1);
+    const std::string refusal = report("00401010", "I/O error 32");
+    EXPECT_EQ(results(), is_error ? earlier + refusal : earlier) << "the report goes where standard error goes";
+    EXPECT_EQ(read_file(capture("other")), is_error ? "" : refusal);
+  }
+}
+
+// A parent may hand its pipes over non-blocking (event-loop runtimes do);
+// the flag belongs to the pipe, shared with the parent, and must stay.
+TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
+  int input_ends[2];
+  int output_ends[2];
+  ASSERT_EQ(pipe2(input_ends, O_CLOEXEC | O_NONBLOCK), 0);
+  ASSERT_EQ(pipe2(output_ends, O_CLOEXEC | O_NONBLOCK), 0);
+  // Standard output is full before the program starts.
+  std::string filler;
+  const std::string chunk(4096, 'f');
+  for (ssize_t stored = 0; stored >= 0;) {
+    stored = write(output_ends[1], chunk.data(), chunk.size());
+    if (stored > 0) {
+      filler.append(chunk, 0, static_cast<std::size_t>(stored));
+    }
+  }
+  const pid_t pid = start_program(work(), {input_ends[0], output_ends[1], capture_descriptor("stderr")});
+  close(input_ends[0]);
+  close(output_ends[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  signal(SIGPIPE, SIG_IGN);  // a program that has already given up must fail the test, not end it
+  EXPECT_EQ(write(input_ends[1], "2371\n", 5), 5) << "the program stopped reading";
+  EXPECT_NE(fcntl(input_ends[1], F_GETFL) & O_NONBLOCK, 0) << "the input pipe's flags were changed";
+  close(input_ends[1]);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_NE(fcntl(output_ends[0], F_GETFL) & O_NONBLOCK, 0) << "the output pipe's flags were changed";
+  std::string output;
+  pollfd readable{output_ends[0], POLLIN, 0};
+  char buffer[4096];
+  for (ssize_t length = 1; length != 0 && poll(&readable, 1, 30000) == 1;) {
+    length = read(output_ends[0], buffer, sizeof buffer);
+    if (length > 0) {
+      output.append(buffer, static_cast<std::size_t>(length));
+    }
+  }
+  close(output_ends[0]);
+  const std::string pairs =
+      "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n(4,229)\r\n(32,311)\r\n(64,309)\r\n";
+  EXPECT_EQ(wait_for_exit(pid), 0);
+  EXPECT_EQ(read_file(capture("stderr")), "");
+  ASSERT_TRUE(output.starts_with(filler)) << "the bytes that filled the pipe come first";
+  EXPECT_EQ(output.substr(filler.size()), kPrompt + pairs);
+  EXPECT_EQ(results(), pairs);
+}
+
 // Waits until a running program holds the file at `path`: a write lock in
 // our POSIX layer; under Wine the sharing lives in the Wine server, which
 // registers it as it creates the file.
+bool wait_until_held(const fs::path& path);
+
+TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
+  if (under_wine()) {
+    GTEST_SKIP() << "the copy is a Linux executable; Windows names a running module by its own file";
+  }
+  const fs::path copy = root_ / "renamed-copy";
+  fs::copy_file(command_words().front(), copy);
+  int input_ends[2];
+  ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
+  const pid_t pid = start_command(work(), {copy.string()}, {input_ends[0], capture_descriptor("stdout"),
+                                                            capture_descriptor("stderr")});
+  close(input_ends[0]);
+  ASSERT_TRUE(wait_until_held(results_path()));
+  // A rebuild while the program waits at the prompt.
+  fs::remove(copy);
+  std::ofstream(copy) << "rebuilt";
+  ASSERT_EQ(write(input_ends[1], "abc\n", 4), 4);
+  close(input_ends[1]);
+  EXPECT_EQ(wait_for_exit(pid), 1);
+  EXPECT_EQ(read_file(capture("stderr")), "Exception EInOutError in module renamed-copy at 00401030.\r\n"
+                                            "Invalid numeric input.\r\n\r\n");
+}
+
+TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
+  if (under_wine()) {
+    GTEST_SKIP() << "Wine needs /proc; Windows names a running module by its own file";
+  }
+#ifdef ZEMBROVIK_PROGRAM_SANITIZED
+  GTEST_SKIP() << "the sanitizers' runtime needs /proc";
+#endif
+  const fs::path copy = root_ / "renamed-copy";
+  fs::copy_file(command_words().front(), copy);
+  const int status = wait_for_exit(start_command(
+      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")},
+      [] {
+        // A mount namespace of its own with an empty /proc; only where that
+        // is allowed.
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("none", "/proc", "tmpfs", 0, nullptr) != 0) {
+          _exit(125);
+        }
+      }));
+  if (status == 125) {
+    GTEST_SKIP() << "needs a mount namespace, which only a privileged user may create";
+  }
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(capture("stderr")), "Exception EInOutError in module renamed-copy at 00401030.\r\n"
+                                            "Invalid numeric input.\r\n\r\n");
+}
+
+TEST(ProgramRunner, AWaitThatCannotSucceedFailsInsteadOfHanging) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    _exit(0);
+  }
+  EXPECT_EQ(wait_for_exit(pid), 0);
+  EXPECT_THROW(wait_for_exit(pid), std::runtime_error) << "the child was already reaped";
+}
+
 bool wait_until_held(const fs::path& path) {
   for (int attempt = 0; attempt < 3000; ++attempt) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -550,9 +678,10 @@ class Terminal : public EndToEnd {
     return false;
   }
 
+  // Looks without reaping, so that wait_for_exit still finds the child.
   static bool is_running(pid_t pid) {
-    int status = 0;
-    return waitpid(pid, &status, WNOHANG) == 0;
+    siginfo_t info{};
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
   }
 
   int master_ = -1;

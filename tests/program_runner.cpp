@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,6 +19,8 @@ std::string setting(const char* name, const char* fallback) {
   return value != nullptr && *value != '\0' ? value : fallback;
 }
 
+}  // namespace
+
 const std::vector<std::string>& command_words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> result;
@@ -29,6 +32,8 @@ const std::vector<std::string>& command_words() {
   }();
   return words;
 }
+
+namespace {
 
 void install_stream(int source, int target) {
   if (source == -1) {
@@ -49,6 +54,11 @@ pid_t start_program(const std::filesystem::path& folder, ChildStreams streams, c
                     const std::vector<std::string>& prefix) {
   std::vector<std::string> words = prefix;
   words.insert(words.end(), command_words().begin(), command_words().end());
+  return start_command(folder, words, streams, in_child);
+}
+
+pid_t start_command(const std::filesystem::path& folder, const std::vector<std::string>& words, ChildStreams streams,
+                    const std::function<void()>& in_child) {
   std::vector<char*> argv;
   for (const std::string& word : words) {
     argv.push_back(const_cast<char*>(word.c_str()));
@@ -83,6 +93,9 @@ pid_t start_program(const std::filesystem::path& folder, ChildStreams streams, c
 int wait_for_exit(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) == -1) {
+    if (errno != EINTR) {
+      throw std::runtime_error("no child to wait for: " + std::to_string(pid));
+    }
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -24,13 +24,22 @@ struct ChildStreams {
 
 const std::string& expected_module_name();
 
+// The program's command line: ZEMBROVIK_COMMAND's words, or this build's
+// executable.
+const std::vector<std::string>& command_words();
+
 // Starts the program in `folder`, its command line after `prefix` (a tool
 // that runs it, such as valgrind). `in_child` runs in the new process just
 // before the program is executed.
 pid_t start_program(const std::filesystem::path& folder, ChildStreams streams,
                     const std::function<void()>& in_child = {}, const std::vector<std::string>& prefix = {});
 
+// Starts the command line `words` in `folder`, as start_program does.
+pid_t start_command(const std::filesystem::path& folder, const std::vector<std::string>& words, ChildStreams streams,
+                    const std::function<void()>& in_child = {});
+
 // Waits for the program; its exit status, or 128 + the signal that ended it.
+// Throws std::runtime_error when there is no such child to wait for.
 int wait_for_exit(pid_t pid);
 
 // A pipe already holding `input`, its writing end closed; returns the
