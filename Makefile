@@ -12,7 +12,12 @@ build:
 	cmake --preset default $(CONFIGURE_FLAGS)
 	cmake --build --preset default
 
-run: build
+# Builds only the program (running it needs no test library), quietly unless
+# the build fails, and runs it.
+run:
+	@mkdir -p build
+	@{ cmake --preset default $(CONFIGURE_FLAGS) && cmake --build --preset default --target zembrovik; } \
+		>build/run.log 2>&1 || { cat build/run.log; exit 1; }
 	@build/default/zembrovik
 
 windows: build
