@@ -237,6 +237,21 @@ TEST_F(EndToEnd, AFolderWithoutWritePermissionStopsBeforeThePrompt) {
   EXPECT_FALSE(fs::exists(results_path()));
 }
 
+TEST_F(EndToEnd, AReadOnlyResultsFileStopsBeforeThePrompt) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which may replace a read-only file, so the refusal cannot arise";
+  }
+  const std::string earlier = "(4,13)\r\n";
+  std::ofstream(results_path(), std::ios::binary) << earlier;
+  fs::permissions(results_path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::replace);
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.output, "");
+  EXPECT_EQ(outcome.error, report("00401010", "File access denied"));
+  EXPECT_EQ(results(), earlier);
+}
+
 TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
   if (under_wine()) {
     GTEST_SKIP() << "valgrind checks the Linux build; under Wine it would check Wine itself";
@@ -298,10 +313,11 @@ TEST_F(EndToEnd, AShortWriteIsContinuedUntilTheSystemReportsTheError) {
   // A file size limit of 100 bytes makes the first block write store only
   // 100 of its 128 bytes; continuing it brings out the error. The signal of
   // the file size limit keeps its default action, which would end the run.
+  // Windows has no such signal, and Wine does not ignore it for its programs.
   int output_ends[2];
   ASSERT_EQ(pipe2(output_ends, O_CLOEXEC), 0);
   const Outcome outcome = run_with({pipe_holding("10000\n"), output_ends[1], -1}, [] {
-    signal(SIGXFSZ, SIG_DFL);
+    signal(SIGXFSZ, under_wine() ? SIG_IGN : SIG_DFL);
     const rlimit limit{100, 100};
     setrlimit(RLIMIT_FSIZE, &limit);
   });
@@ -409,6 +425,10 @@ TEST_F(WriteFaults, EveryFailedWriteLeavesWholeLinesInOrder) {
 }
 
 TEST_F(EndToEnd, StandardOutputOrErrorIntoTheResultsFileIsRefusedBeforeEmptyingIt) {
+  if (under_wine()) {
+    GTEST_SKIP() << "a Linux descriptor handed to Wine holds no Windows sharing; on Windows the shell's own "
+                    "handle on the file makes the creation fail with 32";
+  }
   const std::string earlier = "(4,13)\r\n";
   for (const bool is_error : {false, true}) {
     SCOPED_TRACE(is_error ? "standard error" : "standard output");
