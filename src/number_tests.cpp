@@ -81,7 +81,8 @@ bool is_admissible_after_all(std::int64_t sum, std::uint32_t root) {
 // whose sum the quick stage leaves unsettled waits here, and the long trial
 // divisions are only done when no cheaply settled pair decides the test.
 struct ScanVerdicts {
-  static constexpr int kWaitingRoom = 32;
+  // Rarely more than a dozen pairs wait; more than this are settled at once.
+  static constexpr int kWaitingRoom = 16;
   std::array<std::int64_t, kWaitingRoom> waiting_sums;
   std::array<bool, kWaitingRoom> waiting_below;
   int waiting = 0;
@@ -151,7 +152,8 @@ struct OddCandidates {
 };
 
 // The distinct odd primes of a number and their powers, found by trial
-// division. Fourteen distinct odd primes already exceed 64 bits.
+// division. Products that reach this are below 2^60, and the product of the
+// 15 smallest odd primes already exceeds that, so 14 places are used at most.
 template <typename Number>
 struct OddFactorization {
   std::array<Number, 16> primes;
@@ -296,13 +298,10 @@ bool passes_product_test(std::int64_t product) {
   }
   // A pair's sum i + p/i falls as i grows towards the root, and stays within
   // the limit from the real root of i^2 - limit*i + p on; `first` lies at or
-  // below that root.
+  // below that root, which lies at or below the square root of p.
   const std::int64_t root = integer_square_root(product);
   const std::int64_t first =
       std::max<std::int64_t>(2, (limit - integer_square_root(limit * limit - 4 * product) - 1) / 2);
-  if (first > root) {
-    return true;
-  }
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<std::uint32_t>(static_cast<std::uint32_t>(product), static_cast<std::uint32_t>(first),
                                             static_cast<std::uint32_t>(root));

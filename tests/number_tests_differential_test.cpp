@@ -2,6 +2,8 @@
 // changes a result fails here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,10 +23,10 @@ TEST(Differential, OddPrimeTestAgreesWithThePlainForm) {
   }
 }
 
-void expect_same_product_test(std::int32_t limit, std::int32_t smaller_addend, std::int32_t product) {
+void expect_same_product_test(std::int32_t limit, std::int64_t smaller_addend, std::int64_t product) {
   search_state.limit = limit;
   search_state.smaller_addend = smaller_addend;
-  ASSERT_EQ(passes_product_test(product), plain_passes_product_test(product, limit, smaller_addend))
+  ASSERT_EQ(passes_product_test(product), plain_passes_product_test<std::int64_t>(product, limit, smaller_addend))
       << "limit " << limit << ", smaller addend " << smaller_addend << ", product " << product;
 }
 
@@ -62,6 +64,41 @@ TEST(Differential, ProductTestAgreesOnTheSplitsOfLargeSums) {
         expect_same_product_test(limit, smaller_addend, product);
         expect_same_product_test(limit, smaller_addend + 1, product);
       }
+    }
+  }
+}
+
+TEST(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
+  // The splits around the first product past 2^32 of each sum, and beyond.
+  for (const std::int64_t sum : {131073LL, 186913LL, 1000001LL, 4999999LL, 2147483647LL}) {
+    const auto first_past = static_cast<std::int64_t>(
+        (static_cast<double>(sum) - std::sqrt(static_cast<double>(sum) * static_cast<double>(sum) - 4.0 * 4294967296.0)) /
+        2.0);
+    for (std::int64_t smaller_addend = std::max<std::int64_t>(2, first_past - 40); smaller_addend < first_past + 40;
+         ++smaller_addend) {
+      const std::int64_t product = (sum - smaller_addend) * smaller_addend;
+      for (const std::int64_t limit : {sum - 1, sum, std::min<std::int64_t>(2 * sum, 2147483647)}) {
+        expect_same_product_test(static_cast<std::int32_t>(limit), smaller_addend, product);
+        expect_same_product_test(static_cast<std::int32_t>(limit), smaller_addend + 1, product);
+      }
+    }
+  }
+}
+
+TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
+  // Products with the most pairs whose prime test the quick stage leaves
+  // open: more than the waiting room holds, so later ones are settled at once.
+  struct WaitingCase {
+    std::int32_t limit;
+    std::int64_t smaller_addend;
+    std::int64_t product;
+  };
+  for (const auto& [limit, smaller_addend, product] :
+       {WaitingCase{200000, 2871, 445102614}, WaitingCase{200000, 2401, 225857268},
+        WaitingCase{200000, 2678, 76138218}, WaitingCase{200000, 2943, 72185904},
+        WaitingCase{2147483647, 2, 272286787181642}, WaitingCase{2147483647, 2, 118981337752202}}) {
+    for (const std::int64_t addend : {smaller_addend, smaller_addend + 1}) {
+      expect_same_product_test(limit, addend, product);
     }
   }
 }

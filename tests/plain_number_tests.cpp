@@ -13,15 +13,25 @@ bool plain_is_odd_prime(std::int32_t x) {
   return result;
 }
 
-bool plain_passes_product_test(std::int32_t product, std::int32_t limit, std::int32_t smaller_addend) {
-  const auto root = static_cast<std::int32_t>(std::sqrt(static_cast<double>(product)));
+template <typename Number>
+bool plain_passes_product_test(Number product, Number limit, Number smaller_addend) {
+  auto root = static_cast<Number>(std::sqrt(static_cast<double>(product)));
+  if constexpr (sizeof(Number) > sizeof(std::int32_t)) {
+    while (root * root > product) {
+      --root;
+    }
+    while ((root + 1) * (root + 1) <= product) {
+      ++root;
+    }
+  }
   bool found = false;
-  for (std::int32_t i = 2; i <= root; ++i) {
+  for (Number i = 2; i <= root; ++i) {
     if (product % i != 0) {
       continue;
     }
-    const std::int32_t sum = i + product / i;
-    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(sum - 2)) {
+    const Number sum = i + product / i;
+    // A sum within the limit fits 32 bits.
+    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
       continue;
     }
     if (i < smaller_addend || found) {
@@ -31,6 +41,9 @@ bool plain_passes_product_test(std::int32_t product, std::int32_t limit, std::in
   }
   return true;
 }
+
+template bool plain_passes_product_test<std::int32_t>(std::int32_t, std::int32_t, std::int32_t);
+template bool plain_passes_product_test<std::int64_t>(std::int64_t, std::int64_t, std::int64_t);
 
 void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger)) {
   for (std::int32_t t = 3; t < limit; t += 2) {

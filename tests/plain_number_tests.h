@@ -9,7 +9,10 @@
 
 bool plain_is_odd_prime(std::int32_t x);
 
-bool plain_passes_product_test(std::int32_t product, std::int32_t limit, std::int32_t smaller_addend);
+// In 32 bits as the program was first written; in 64 bits (with the root
+// made exact) for products of 2^32 and more.
+template <typename Number>
+bool plain_passes_product_test(Number product, Number limit, Number smaller_addend);
 
 // Calls write_pair for each solved pair, like run_search.
 void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger));
