@@ -200,9 +200,8 @@ int cut_file(Handle handle, std::uint64_t size) {
   if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     return 0;
   }
-  return retry_interrupted([&] { return ftruncate(fd, static_cast<off_t>(size)); }) == -1
-             ? error_code_for_errno(errno)
-             : 0;
+  return retry_interrupted([&] { return ftruncate(fd, static_cast<off_t>(size)); }) == -1 ? error_code_for_errno(errno)
+                                                                                          : 0;
 }
 
 void convert_for_console(std::string& /*text*/) {}

@@ -46,8 +46,8 @@ struct TextChannel {
   bool is_open = false;
   bool writes_each_statement = false;
   bool input_ended = false;
-  bool statement_refused = false;  // a write of this output statement failed
-  std::size_t length = 0;          // bytes held in the buffer
+  bool statement_refused = false;        // a write of this output statement failed
+  std::size_t length = 0;                // bytes held in the buffer
   std::size_t position = 0;              // input: next unread byte of the buffer
   std::uint64_t bytes_stored = 0;        // output: bytes the system has taken
   std::uint64_t whole_lines_stored = 0;  // output: of those, up to the last line end

@@ -3,9 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -484,7 +484,8 @@ TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
   }
   close(output_ends[0]);
   const std::string pairs =
-      "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n(4,229)\r\n(32,311)\r\n(64,309)\r\n";
+      "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n(4,229)\r\n(32,311)\r\n(64,309)"
+      "\r\n";
   EXPECT_EQ(wait_for_exit(pid), 0);
   EXPECT_EQ(read_file(capture("stderr")), "");
   ASSERT_TRUE(output.starts_with(filler)) << "the bytes that filled the pipe come first";
@@ -505,8 +506,8 @@ TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
   fs::copy_file(command_words().front(), copy);
   int input_ends[2];
   ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
-  const pid_t pid = start_command(work(), {copy.string()}, {input_ends[0], capture_descriptor("stdout"),
-                                                            capture_descriptor("stderr")});
+  const pid_t pid = start_command(work(), {copy.string()},
+                                  {input_ends[0], capture_descriptor("stdout"), capture_descriptor("stderr")});
   close(input_ends[0]);
   ASSERT_TRUE(wait_until_held(results_path()));
   // A rebuild while the program waits at the prompt.
@@ -515,8 +516,9 @@ TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
   ASSERT_EQ(write(input_ends[1], "abc\n", 4), 4);
   close(input_ends[1]);
   EXPECT_EQ(wait_for_exit(pid), 1);
-  EXPECT_EQ(read_file(capture("stderr")), "Exception EInOutError in module renamed-copy at 00401030.\r\n"
-                                            "Invalid numeric input.\r\n\r\n");
+  EXPECT_EQ(read_file(capture("stderr")),
+            "Exception EInOutError in module renamed-copy at 00401030.\r\n"
+            "Invalid numeric input.\r\n\r\n");
 }
 
 TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
@@ -529,8 +531,7 @@ TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
   const fs::path copy = root_ / "renamed-copy";
   fs::copy_file(command_words().front(), copy);
   const int status = wait_for_exit(start_command(
-      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")},
-      [] {
+      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}, [] {
         // A mount namespace of its own with an empty /proc; only where that
         // is allowed.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -542,8 +543,9 @@ TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
     GTEST_SKIP() << "needs a mount namespace, which only a privileged user may create";
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(read_file(capture("stderr")), "Exception EInOutError in module renamed-copy at 00401030.\r\n"
-                                            "Invalid numeric input.\r\n\r\n");
+  EXPECT_EQ(read_file(capture("stderr")),
+            "Exception EInOutError in module renamed-copy at 00401030.\r\n"
+            "Invalid numeric input.\r\n\r\n");
 }
 
 TEST(ProgramRunner, AWaitThatCannotSucceedFailsInsteadOfHanging) {

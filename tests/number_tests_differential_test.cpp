@@ -72,7 +72,8 @@ TEST(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
   // The splits around the first product past 2^32 of each sum, and beyond.
   for (const std::int64_t sum : {131073LL, 186913LL, 1000001LL, 4999999LL, 2147483647LL}) {
     const auto first_past = static_cast<std::int64_t>(
-        (static_cast<double>(sum) - std::sqrt(static_cast<double>(sum) * static_cast<double>(sum) - 4.0 * 4294967296.0)) /
+        (static_cast<double>(sum) -
+         std::sqrt(static_cast<double>(sum) * static_cast<double>(sum) - 4.0 * 4294967296.0)) /
         2.0);
     for (std::int64_t smaller_addend = std::max<std::int64_t>(2, first_past - 40); smaller_addend < first_past + 40;
          ++smaller_addend) {
@@ -94,9 +95,9 @@ TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
     std::int64_t product;
   };
   for (const auto& [limit, smaller_addend, product] :
-       {WaitingCase{200000, 2871, 445102614}, WaitingCase{200000, 2401, 225857268},
-        WaitingCase{200000, 2678, 76138218}, WaitingCase{200000, 2943, 72185904},
-        WaitingCase{2147483647, 2, 272286787181642}, WaitingCase{2147483647, 2, 118981337752202}}) {
+       {WaitingCase{200000, 2871, 445102614}, WaitingCase{200000, 2401, 225857268}, WaitingCase{200000, 2678, 76138218},
+        WaitingCase{200000, 2943, 72185904}, WaitingCase{2147483647, 2, 272286787181642},
+        WaitingCase{2147483647, 2, 118981337752202}}) {
     for (const std::int64_t addend : {smaller_addend, smaller_addend + 1}) {
       expect_same_product_test(limit, addend, product);
     }
