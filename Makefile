@@ -6,7 +6,7 @@ CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 
-.PHONY: build run test windows test-windows sanitize fuzz check benchmark clean
+.PHONY: build run test windows test-windows package package-windows sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -38,6 +38,24 @@ test-windows:
 else
 test-windows:
 	@echo "Skipping the Windows leg: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
+endif
+
+# The Debian package and, with the Windows tools, the Windows zip, into
+# build/; both are made from what `cmake --install` installs.
+package: build
+	cpack --preset deb
+	@$(MAKE) --no-print-directory package-windows
+
+ifeq ($(WINDOWS_TOOLS),found)
+package-windows: windows
+	cpack --preset zip
+else ifdef CI
+package-windows:
+	@echo "The Windows zip needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
+	@exit 1
+else
+package-windows:
+	@echo "Skipping the Windows zip: install g++-mingw-w64-x86-64 and wine64 to build zembrovik.exe."
 endif
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.

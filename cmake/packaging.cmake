@@ -1,0 +1,62 @@
+# What `cmake --install` puts where, and the packages CPack builds from it:
+# a Debian package from the Linux build, a zip from the Windows build. Both
+# land in build/.
+set(ZEMBROVIK_MAINTAINER "The zembrovik developers <maintainers@users.noreply.c-seed-e92ac8b9.example>")
+
+if(WIN32)
+  install(TARGETS zembrovik RUNTIME DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win64")
+else()
+  include(GNUInstallDirs)
+  find_program(ZEMBROVIK_GZIP gzip REQUIRED)
+  # The manual page and the changelog carry the version; both are gzipped
+  # without a time stamp, as Debian asks.
+  configure_file(doc/zembrovik.1.in zembrovik.1 @ONLY)
+  configure_file(doc/changelog.in changelog @ONLY)
+  file(READ LICENSE license_text)
+  string(REGEX REPLACE "\n\n" "\n.\n" license_text "${license_text}")
+  string(REGEX REPLACE "\n([^\n])" "\n \\1" license_text " ${license_text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/copyright
+    "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+    "Upstream-Name: zembrovik\n\n"
+    "Files: *\n"
+    "Copyright: 2026 The zembrovik developers\n"
+    "License: Expat\n${license_text}")
+  foreach(document zembrovik.1 changelog)
+    add_custom_command(OUTPUT ${document}.gz
+      COMMAND ${ZEMBROVIK_GZIP} -9nc ${document} > ${document}.gz
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${document} VERBATIM)
+  endforeach()
+  add_custom_target(documents ALL DEPENDS zembrovik.1.gz changelog.gz)
+
+  install(TARGETS zembrovik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEMBROVIK_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_SECTION math)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
+
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "The zembrovik developers")
+set(CPACK_PACKAGE_CONTACT "${ZEMBROVIK_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solver of the sum-and-product puzzle up to a limit")
+set(CPACK_PACKAGE_DESCRIPTION
+  "zembrovik asks for a limit, examines every odd candidate sum up to it and\n"
+  "writes each pair of whole numbers that the reasoning of the sum-and-product\n"
+  "puzzle leaves, such as (4,13), to the results file Zembrovik.out in the\n"
+  "current directory and to standard output. Any failed input or output step\n"
+  "ends the run with a fixed failure report and exit status 1.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_SOURCE_DIR}/build)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
