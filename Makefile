@@ -28,36 +28,6 @@ test: build
 	ctest --preset default
 	@$(MAKE) --no-print-directory test-windows
 
-ifeq ($(WINDOWS_TOOLS),found)
-test-windows: windows
-	ctest --preset windows
-else ifdef CI
-test-windows:
-	@echo "The Windows leg needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
-	@exit 1
-else
-test-windows:
-	@echo "Skipping the Windows leg: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
-endif
-
-# The Debian package and, with the Windows tools, the Windows zip, into
-# build/; both are made from what `cmake --install` installs.
-package: build
-	cpack --preset deb
-	@$(MAKE) --no-print-directory package-windows
-
-ifeq ($(WINDOWS_TOOLS),found)
-package-windows: windows
-	cpack --preset zip
-else ifdef CI
-package-windows:
-	@echo "The Windows zip needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
-	@exit 1
-else
-package-windows:
-	@echo "Skipping the Windows zip: install g++-mingw-w64-x86-64 and wine64 to build zembrovik.exe."
-endif
-
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	cmake --preset sanitize $(CONFIGURE_FLAGS)

@@ -14,16 +14,17 @@
 
 namespace {
 
-std::int64_t pairs_found = 0;
+void count_pair(void* context, std::int64_t /*smaller*/, std::int64_t /*larger*/) {
+  ++*static_cast<std::int64_t*>(context);
+}
 
-void count_pair(std::int64_t, std::int64_t) { ++pairs_found; }
-
-template <void (*Search)(std::int32_t, void (*)(std::int64_t, std::int64_t))>
+template <void (*Search)(std::int32_t, PairSink)>
 void time_search(benchmark::State& state) {
   const auto limit = static_cast<std::int32_t>(state.range(0));
+  std::int64_t pairs_found = 0;
   for (auto _ : state) {
     pairs_found = 0;
-    Search(limit, count_pair);
+    Search(limit, {count_pair, &pairs_found});
     benchmark::DoNotOptimize(pairs_found);
   }
   state.counters["pairs"] = static_cast<double>(pairs_found);

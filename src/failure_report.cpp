@@ -3,6 +3,10 @@
 
 #include <array>
 
+#include "platform.h"
+#include "text_channel.h"
+#include "write_all.h"
+
 std::string format_failure_report(std::string_view class_name, std::string_view module, std::uint32_t location,
                                   std::string_view message) {
   constexpr std::string_view kHexDigits = "0123456789ABCDEF";
@@ -22,30 +26,18 @@ std::string format_failure_report(std::string_view class_name, std::string_view 
   return report;
 }
 
-namespace {
-
-// Standard error has no buffer. Its own errors are ignored: there is nowhere
-// left to report them.
-void write_to_standard_error(std::string_view text) {
-  const platform::Handle handle = platform::standard_handle(platform::StandardStream::error);
-  while (handle != platform::kNoHandle && !text.empty()) {
-    const platform::TransferResult result = platform::write_some(handle, text.data(), text.size());
-    if (result.error != 0 || result.count == 0) {
-      return;
-    }
-    text.remove_prefix(result.count);
-  }
-}
-
-}  // namespace
-
-void end_with_failure_report(const EInOutError& error, TextChannel& results_file) {
-  write_out_whole_lines(results_file);
+void end_with_failure_report(const EInOutError& error) {
+  write_out_whole_lines(output_file());
   flush_channel(standard_output());
   take_pending_io_code();
   std::string report =
       format_failure_report(EInOutError::class_name, platform::module_name(), error.location(), error.message());
   platform::convert_for_console(report);
-  write_to_standard_error(report);
+  // Standard error has no buffer. Its own errors are ignored: there is
+  // nowhere left to report them.
+  const platform::Handle error_stream = platform::standard_handle(platform::StandardStream::error);
+  if (error_stream != platform::kNoHandle) {
+    write_all(platform::write_some, error_stream, report.data(), report.size());
+  }
   platform::exit_process(1);
 }

@@ -3,9 +3,10 @@
 #include <cstdint>
 
 #include "failure_report.h"
+#include "io_error.h"
 #include "platform.h"
 #include "search.h"
-#include "text_file.h"
+#include "text_channel.h"
 
 namespace {
 
@@ -20,8 +21,6 @@ enum CheckLocation : std::uint32_t {
   kCheckFinalOutput = 0x00401070,
 };
 
-TextChannel results_file;
-
 void write_pair_line(TextChannel& output, std::int64_t smaller, std::int64_t larger) {
   write_text(output, "(");
   write_number(output, smaller);
@@ -32,15 +31,15 @@ void write_pair_line(TextChannel& output, std::int64_t smaller, std::int64_t lar
   end_output_statement(output);
 }
 
-void write_pair(std::int64_t smaller, std::int64_t larger) {
-  write_pair_line(results_file, smaller, larger);
+void write_pair(void* /*context*/, std::int64_t smaller, std::int64_t larger) {
+  write_pair_line(output_file(), smaller, larger);
   check_io(kCheckPairToResults);
   write_pair_line(standard_output(), smaller, larger);
   check_io(kCheckPairToOutput);
 }
 
 void run() {
-  create_file(results_file, "Zembrovik.out");
+  create_file(output_file(), "Zembrovik.out");
   check_io(kCheckCreateResults);
 
   write_text(standard_output(), "Granica:");
@@ -51,9 +50,9 @@ void run() {
   skip_line(standard_input());
   check_io(kCheckReadLimit);
 
-  run_search(limit, write_pair);
+  run_search(limit, {write_pair, nullptr});
 
-  close_file(results_file);
+  close_file(output_file());
   check_io(kCheckCloseResults);
 
   flush_channel(standard_output());
@@ -67,7 +66,7 @@ int main() {
   try {
     run();
   } catch (const EInOutError& error) {
-    end_with_failure_report(error, results_file);
+    end_with_failure_report(error);
   }
   platform::exit_process(0);
 }

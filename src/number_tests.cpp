@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "search.h"
+#include "search_state.h"
 
 std::int64_t integer_square_root(std::int64_t n) {
   // The floating-point root is within one of the exact root for every n in
@@ -55,8 +55,8 @@ enum class SumVerdict { admissible, not_admissible, unsettled };
 
 // An unsettled verdict leaves `root` at the root of sum - 2, for the rest of
 // the trial division.
-SumVerdict judge_sum_quickly(std::int64_t sum, std::uint32_t& root) {
-  if (sum > search_state.limit) {
+SumVerdict judge_sum_quickly(std::int64_t sum, std::int64_t limit, std::uint32_t& root) {
+  if (sum > limit) {
     return SumVerdict::not_admissible;
   }
   const auto value = static_cast<std::uint32_t>(sum - 2);
@@ -81,6 +81,8 @@ bool is_admissible_after_all(std::int64_t sum, std::uint32_t root) {
 // whose sum the quick stage leaves unsettled waits here, and the long trial
 // divisions are only done when no cheaply settled pair decides the test.
 struct ScanVerdicts {
+  std::int64_t limit = 0;           // of the admissible sums
+  std::int64_t smaller_addend = 0;  // of the split being examined
   // Rarely more than a dozen pairs wait; more than this are settled at once.
   static constexpr int kWaitingRoom = 16;
   std::array<std::int64_t, kWaitingRoom> waiting_sums;
@@ -111,9 +113,9 @@ bool settle_waiting(ScanVerdicts& verdicts) {
 // the waiting room is full.
 bool admit_pair(std::int64_t factor, std::int64_t cofactor, std::int64_t scan_left, ScanVerdicts& verdicts) {
   const std::int64_t sum = factor + cofactor;
-  const bool below = factor < search_state.smaller_addend;
+  const bool below = factor < verdicts.smaller_addend;
   std::uint32_t root = 0;
-  switch (judge_sum_quickly(sum, root)) {
+  switch (judge_sum_quickly(sum, verdicts.limit, root)) {
     case SumVerdict::admissible:
       return count_admissible(below, verdicts);
     case SumVerdict::not_admissible:
@@ -206,7 +208,7 @@ template <typename Number>
 bool judge_remaining_pairs(Number product, int twos, Number root, Number next_odd, Number next_even,
                            ScanVerdicts& verdicts) {
   OddFactorization<Number> factorization;
-  const auto addend = static_cast<std::uint64_t>(search_state.smaller_addend);
+  const auto addend = static_cast<std::uint64_t>(verdicts.smaller_addend);
   if (addend >= 2 && product % addend == 0) {
     const auto part = static_cast<Number>(addend);
     factor_odd_number<Number>(part >> std::countr_zero(part), factorization);
@@ -256,13 +258,15 @@ constexpr int kScanBeforeFactoring = 16;
 // and factors that hold them all, power_of_two * odd_multiplier. Narrow
 // types make the divisions cheaper where they suffice.
 template <typename Number>
-bool scan_factor_pairs(Number product, Number first, Number root) {
+bool scan_factor_pairs(Number product, Number first, Number root, std::int64_t limit, std::int64_t smaller_addend) {
   const int twos = std::countr_zero(product);
   const Number odd_part = product >> twos;
   const bool skip_threes = odd_part % 3 != 0;
   OddCandidates<Number> odd_factor(std::max<Number>(3, first), skip_threes);
   OddCandidates<Number> odd_multiplier((first + (Number{1} << twos) - 1) >> twos, skip_threes);
-  ScanVerdicts verdicts;
+  ScanVerdicts verdicts;  // the waiting room is filled as it is used
+  verdicts.limit = limit;
+  verdicts.smaller_addend = smaller_addend;
   int budget = kScanBeforeFactoring;
   for (;;) {
     const Number even_factor = odd_multiplier.value << twos;
@@ -293,6 +297,7 @@ bool passes_product_test(std::int64_t product) {
   // Pairs have sums of at least 4, odd ones at least 5. An odd product has
   // only pairs of odd factors, whose sums are even.
   const std::int64_t limit = search_state.limit;
+  const std::int64_t smaller_addend = search_state.smaller_addend;
   if (limit < 5 || product < 4 || product % 2 != 0 || product > limit * limit / 4) {
     return true;
   }
@@ -304,8 +309,8 @@ bool passes_product_test(std::int64_t product) {
       std::max<std::int64_t>(2, (limit - integer_square_root(limit * limit - 4 * product) - 1) / 2);
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<std::uint32_t>(static_cast<std::uint32_t>(product), static_cast<std::uint32_t>(first),
-                                            static_cast<std::uint32_t>(root));
+                                            static_cast<std::uint32_t>(root), limit, smaller_addend);
   }
   return scan_factor_pairs<std::uint64_t>(static_cast<std::uint64_t>(product), static_cast<std::uint64_t>(first),
-                                          static_cast<std::uint64_t>(root));
+                                          static_cast<std::uint64_t>(root), limit, smaller_addend);
 }

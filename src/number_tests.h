@@ -1,10 +1,10 @@
-// The two predicates of the puzzle's reasoning, by plain trial division.
+// The two predicates of the puzzle's reasoning, by trial division.
 //
 // Contract:
 // - is_odd_prime(x), for odd x >= 3: true when no odd d with 3 <= d <= isqrt(x)
 //   divides x.
 // - passes_product_test(p), for p >= 0: reads search_state.limit and
-//   search_state.smaller_addend (x). A factor pair (i, p div i), 2 <= i <=
+//   search_state.smaller_addend (x) once, at its entry. A factor pair (i, p div i), 2 <= i <=
 //   isqrt(p), is admissible when its sum a is odd, a <= limit and a - 2 is
 //   not prime. True when no admissible pair has i < x and at most one has
 //   i >= x; it returns false at the first pair that breaks this.

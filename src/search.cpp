@@ -2,10 +2,9 @@
 #include "search.h"
 
 #include "number_tests.h"
+#include "search_state.h"
 
-SearchState search_state;
-
-void examine_sum(std::int64_t sum, PairWriter write_pair) {
+void examine_sum(std::int64_t sum, PairSink sink) {
   SearchState& state = search_state;
   state.found = false;
   state.smaller_addend = 2;
@@ -22,15 +21,15 @@ void examine_sum(std::int64_t sum, PairWriter write_pair) {
     ++state.smaller_addend;
   }
   if (state.found && state.smaller_addend > state.half) {
-    write_pair(state.recorded_addend, sum - state.recorded_addend);
+    sink.write(sink.context, state.recorded_addend, sum - state.recorded_addend);
   }
 }
 
-void run_search(std::int32_t limit, PairWriter write_pair) {
+void run_search(std::int32_t limit, PairSink sink) {
   search_state.limit = limit;
   for (std::int64_t candidate = 3; candidate < limit; candidate += 2) {
     if (!is_odd_prime(static_cast<std::int32_t>(candidate))) {
-      examine_sum(candidate + 2, write_pair);
+      examine_sum(candidate + 2, sink);
     }
   }
 }

@@ -11,6 +11,7 @@
 #include "number_tests.h"
 #include "plain_number_tests.h"
 #include "search.h"
+#include "search_state.h"
 
 namespace {
 
@@ -104,22 +105,21 @@ TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   }
 }
 
-std::vector<std::pair<std::int64_t, std::int64_t>> pairs;
-
-void collect(std::int64_t smaller, std::int64_t larger) { pairs.emplace_back(smaller, larger); }
-
 TEST(Differential, SearchAgreesWithThePlainSearch) {
   std::vector<std::int32_t> limits;
   for (std::int32_t limit = -3; limit <= 600; ++limit) {
     limits.push_back(limit);
   }
   limits.insert(limits.end(), {1000, 2371, 2748, 2749, 6594, 6595, 10000, 30001});
+  using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  const auto collect = [](void* context, std::int64_t smaller, std::int64_t larger) {
+    static_cast<Pairs*>(context)->emplace_back(smaller, larger);
+  };
   for (const std::int32_t limit : limits) {
-    pairs.clear();
-    plain_run_search(limit, collect);
-    const auto expected = pairs;
-    pairs.clear();
-    run_search(limit, collect);
+    Pairs expected;
+    plain_run_search(limit, {collect, &expected});
+    Pairs pairs;
+    run_search(limit, {collect, &pairs});
     ASSERT_EQ(pairs, expected) << "limit " << limit;
   }
 }

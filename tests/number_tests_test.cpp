@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "search.h"
+#include "search_state.h"
 
 namespace {
 

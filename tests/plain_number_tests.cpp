@@ -45,7 +45,7 @@ bool plain_passes_product_test(Number product, Number limit, Number smaller_adde
 template bool plain_passes_product_test<std::int32_t>(std::int32_t, std::int32_t, std::int32_t);
 template bool plain_passes_product_test<std::int64_t>(std::int64_t, std::int64_t, std::int64_t);
 
-void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger)) {
+void plain_run_search(std::int32_t limit, PairSink sink) {
   for (std::int32_t t = 3; t < limit; t += 2) {
     if (plain_is_odd_prime(t)) {
       continue;
@@ -66,7 +66,7 @@ void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smalle
       ++x;
     }
     if (found && x > half) {
-      write_pair(recorded, sum - recorded);
+      sink.write(sink.context, recorded, sum - recorded);
     }
   }
 }

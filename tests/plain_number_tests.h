@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "search.h"
+
 bool plain_is_odd_prime(std::int32_t x);
 
 // In 32 bits as the program was first written; in 64 bits (with the root
@@ -14,5 +16,5 @@ bool plain_is_odd_prime(std::int32_t x);
 template <typename Number>
 bool plain_passes_product_test(Number product, Number limit, Number smaller_addend);
 
-// Calls write_pair for each solved pair, like run_search.
-void plain_run_search(std::int32_t limit, void (*write_pair)(std::int64_t smaller, std::int64_t larger));
+// Hands each solved pair to the sink, like run_search.
+void plain_run_search(std::int32_t limit, PairSink sink);

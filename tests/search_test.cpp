@@ -6,23 +6,26 @@
 #include <utility>
 #include <vector>
 
+#include "search_state.h"
+
 namespace {
 
-std::vector<std::pair<std::int64_t, std::int64_t>> found_pairs;
-
-void collect_pair(std::int64_t smaller, std::int64_t larger) { found_pairs.emplace_back(smaller, larger); }
-
-std::string pairs_as_text() {
+// Collects the pairs as text, through the sink's context.
+struct FoundPairs {
   std::string text;
-  for (const auto& [smaller, larger] : found_pairs) {
-    text += "(" + std::to_string(smaller) + "," + std::to_string(larger) + ")";
+
+  PairSink sink() {
+    return {[](void* context, std::int64_t smaller, std::int64_t larger) {
+              static_cast<FoundPairs*>(context)->text +=
+                  "(" + std::to_string(smaller) + "," + std::to_string(larger) + ")";
+            },
+            this};
   }
-  return text;
-}
+};
 
 class Search : public testing::Test {
  protected:
-  void SetUp() override { found_pairs.clear(); }
+  FoundPairs found;
 };
 
 struct LimitCase {
@@ -33,9 +36,9 @@ struct LimitCase {
 class SearchByLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(SearchByLimit, WritesTheSolvedPairsInOrderOfTheirSums) {
-  found_pairs.clear();
-  run_search(GetParam().limit, collect_pair);
-  EXPECT_EQ(pairs_as_text(), GetParam().pairs);
+  FoundPairs found;
+  run_search(GetParam().limit, found.sink());
+  EXPECT_EQ(found.text, GetParam().pairs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,17 +58,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Search, AnEvenLimitAlsoExaminesTheSumAboveIt) {
   // 13 and 15 are not examined, since 11 and 13 are prime.
-  run_search(15, collect_pair);
+  run_search(15, found.sink());
   EXPECT_EQ(search_state.half, 11 / 2) << "the last sum examined is 11";
-  run_search(16, collect_pair);
+  run_search(16, found.sink());
   EXPECT_EQ(search_state.half, 17 / 2) << "the last sum examined is 17";
 }
 
 TEST_F(Search, StopsAtTheSecondPassingSplit) {
   // Limit 100, sum 11: x = 2 and x = 3 pass, so x = 4 is never tested.
   search_state.limit = 100;
-  examine_sum(11, collect_pair);
-  EXPECT_EQ(pairs_as_text(), "");
+  examine_sum(11, found.sink());
+  EXPECT_EQ(found.text, "");
   EXPECT_EQ(search_state.smaller_addend, 3);
   EXPECT_EQ(search_state.recorded_addend, 2);
 }
@@ -74,8 +77,8 @@ TEST_F(Search, ProductsPastThirtyTwoBitsAreExact) {
   // At this limit the sum 186913 forms 2147577586 at x = 12299, past 32 bits;
   // its second passing split lies beyond that, at x = 13184.
   search_state.limit = 7233353;
-  examine_sum(186913, collect_pair);
-  EXPECT_EQ(pairs_as_text(), "");
+  examine_sum(186913, found.sink());
+  EXPECT_EQ(found.text, "");
   EXPECT_EQ(search_state.recorded_addend, 5504);
   EXPECT_EQ(search_state.smaller_addend, 13184);
 }

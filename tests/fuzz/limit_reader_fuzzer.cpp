@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "text_file.h"
+#include "io_error.h"
+#include "text_channel.h"
+#include "text_channel_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "text_file.h"
+#include "text_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+
+#include "io_error.h"
+#include "text_channel_layout.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -153,20 +157,77 @@ TEST(ReadLimitBlocks, FindsATokenAfterManyBlocksOfBlanks) {
   EXPECT_EQ(read_integer(input.channel), 7);
 }
 
-#ifndef _WIN32
+// A device in memory for the channels' system calls, reached through the
+// handle: reads fail with `read_error`, or serve `input`; every write is
+// recorded, and those from the `failing_write`-th on (once, or for good)
+// store nothing and fail with `write_error`.
+struct FakeDevice {
+  int read_error = 0;
+  std::string input;
+  std::size_t failing_write = 0;
+  bool fails_for_good = false;
+  int write_error = 112;
+  std::size_t writes = 0;
+  std::string stored;
+  std::size_t cut_to = std::string::npos;
+
+  platform::Handle handle() { return reinterpret_cast<platform::Handle>(this); }
+  static FakeDevice& of(platform::Handle handle) { return *reinterpret_cast<FakeDevice*>(handle); }
+};
+
+// Puts the fake device's calls into the channels' table while it lives.
+class InMemoryIo {
+ public:
+  InMemoryIo() {
+    channel_io() = {
+        [](platform::Handle handle, char* buffer, std::size_t capacity) {
+          FakeDevice& device = FakeDevice::of(handle);
+          if (device.read_error != 0) {
+            return platform::TransferResult{0, device.read_error};
+          }
+          const std::size_t count = device.input.copy(buffer, capacity);
+          device.input.erase(0, count);
+          return platform::TransferResult{count, 0};
+        },
+        [](platform::Handle handle, const char* bytes, std::size_t count) {
+          FakeDevice& device = FakeDevice::of(handle);
+          ++device.writes;
+          if (device.failing_write != 0 && (device.writes == device.failing_write ||
+                                            (device.fails_for_good && device.writes > device.failing_write))) {
+            return platform::TransferResult{0, device.write_error};
+          }
+          device.stored.append(bytes, count);
+          return platform::TransferResult{count, 0};
+        },
+        [](platform::Handle) { return 0; },
+        [](platform::Handle handle, std::uint64_t size) {
+          FakeDevice::of(handle).cut_to = static_cast<std::size_t>(size);
+          return 0;
+        }};
+  }
+  ~InMemoryIo() { channel_io() = kPlatformChannelIo; }
+  InMemoryIo(const InMemoryIo&) = delete;
+  InMemoryIo& operator=(const InMemoryIo&) = delete;
+};
+
 TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
+  const InMemoryIo io;
+  FakeDevice device;
+  device.read_error = 5;
   TextChannel input{ChannelKind::standard_input};
-  const int directory = open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  attach_input(input, directory);
+  attach_input(input, device.handle());
+  take_pending_io_code();
   EXPECT_EQ(read_integer(input), 0);
   EXPECT_EQ(take_pending_io_code(), 5);
-  close(directory);
 }
-#else
-TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
-  GTEST_SKIP() << "needs a directory opened for reading, which only the POSIX layer can be handed";
+
+// A named output file bound to a fake device.
+TextChannel file_on(FakeDevice& device) {
+  TextChannel channel;
+  channel.handle = device.handle();
+  channel.is_open = true;
+  return channel;
 }
-#endif
 
 class OutputFile : public testing::Test {
  protected:
@@ -201,58 +262,77 @@ TEST_F(OutputFile, EmptiesAnOldFileAndWritesWholeBlocksUntilClosed) {
   EXPECT_EQ(content, std::string(127, 'a') + "\r\n1234567890123");
 }
 
-#ifndef _WIN32
-TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
-  create_file(channel, "/dev/full");
-  ASSERT_EQ(take_pending_io_code(), 0);
+TEST(RefusedWrites, KeepRefusedBytesBufferedAndReportTheSystemCode) {
+  const InMemoryIo io;
+  FakeDevice device;
+  device.failing_write = 1;
+  device.fails_for_good = true;
+  TextChannel channel = file_on(device);
+  take_pending_io_code();
   write_text(channel, std::string(130, 'a'));
   EXPECT_EQ(take_pending_io_code(), 112);
   EXPECT_EQ(channel.length, 128U);
   close_file(channel);
   EXPECT_EQ(take_pending_io_code(), 112);
+  EXPECT_TRUE(channel.is_open) << "left open for the failure path";
 }
-#else
-TEST_F(OutputFile, KeepsRefusedBytesBufferedAndReportsTheSystemCode) {
-  GTEST_SKIP() << "needs /dev/full; the end-to-end suite shows a full device for every build";
+
+// The whole lines among the first `size` bytes of `text`.
+std::string whole_lines_within(const std::string& text, std::size_t size) {
+  const std::size_t end = text.substr(0, std::min(size, text.size())).rfind('\n');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
-#endif
+
+// Writes the lines of a run as output statements until one is refused.
+void write_lines_until_refused(TextChannel& channel, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    write_text(channel, "(");
+    write_text(channel, line);
+    write_text(channel, ")");
+    write_line_end(channel);
+    end_output_statement(channel);
+    if (take_pending_io_code() != 0) {
+      return;
+    }
+  }
+  close_file(channel);
+  take_pending_io_code();
+}
+
+TEST(RefusedWrites, LeaveTheFileWholeLinesInOrderAfterEveryFailedWrite) {
+  std::vector<std::string> lines;
+  std::string full;
+  for (int index = 0; index < 60; ++index) {
+    lines.push_back(std::to_string(index * 37) + "," + std::to_string(index * 7919));
+    full += "(" + lines.back() + ")\r\n";
+  }
+  const std::size_t writes = (full.size() + kChannelBufferSize - 1) / kChannelBufferSize;
+  ASSERT_GE(writes, 4U);
+  for (const bool for_good : {false, true}) {
+    for (std::size_t failing = 1; failing <= writes; ++failing) {
+      SCOPED_TRACE(testing::Message() << "write " << failing << (for_good ? " and later" : " once"));
+      const InMemoryIo io;
+      FakeDevice device;
+      device.failing_write = failing;
+      device.fails_for_good = for_good;
+      TextChannel channel = file_on(device);
+      write_lines_until_refused(channel, lines);
+      write_out_whole_lines(channel);
+      take_pending_io_code();
+      const std::string kept = device.stored.substr(0, std::min(device.stored.size(), device.cut_to));
+      // Refused for good, the file keeps the whole lines of the blocks stored
+      // before; refused once, the failure path stores the lines of the
+      // refused block too, and at the close that is every line.
+      const std::size_t stored_blocks = for_good ? failing - 1 : failing == writes ? writes : failing;
+      EXPECT_EQ(kept, whole_lines_within(full, stored_blocks * kChannelBufferSize));
+    }
+  }
+}
 
 TEST_F(OutputFile, ADirectoryCannotBeCreated) {
   create_file(channel, folder_.string().c_str());
   EXPECT_EQ(take_pending_io_code(), 5);
   EXPECT_FALSE(channel.is_open);
-}
-
-TEST(IoError, HasTheMessageOfItsCode) {
-  struct MessageCase {
-    int code;
-    const char* message;
-  };
-  for (const auto& [code, message] :
-       {MessageCase{2, "File not found"}, MessageCase{3, "Invalid filename"}, MessageCase{4, "Too many open files"},
-        MessageCase{5, "File access denied"}, MessageCase{100, "Read beyond end of file"},
-        MessageCase{101, "Disk full"}, MessageCase{106, "Invalid numeric input"}, MessageCase{32, "I/O error 32"},
-        MessageCase{1117, "I/O error 1117"}}) {
-    EXPECT_EQ(EInOutError(code, 0).message(), message);
-  }
-}
-
-TEST(IoCheck, RaisesTheLastPendingCodeOnceAtItsLocation) {
-  take_pending_io_code();
-  InputFile input("x\n");
-  read_integer(input.channel);
-  const fs::path folder = make_temporary_folder();
-  TextChannel directory;
-  create_file(directory, folder.string().c_str());
-  fs::remove(folder);
-  try {
-    check_io(0x00401030);
-    FAIL() << "no error raised";
-  } catch (const EInOutError& error) {
-    EXPECT_EQ(error.code(), 5) << "the later failure overwrites the earlier 106";
-    EXPECT_EQ(error.location(), 0x00401030U);
-  }
-  EXPECT_NO_THROW(check_io(0));
 }
 
 }  // namespace

@@ -1,38 +1,18 @@
 // Buffered text channels over the platform's handles.
-#include "text_file.h"
+#include "text_channel.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 
+#include "integer_token.h"
+#include "io_error.h"
+#include "text_channel_layout.h"
+#include "write_all.h"
+
 namespace {
 
-int pending_code = 0;
-
-void record_io_error(int code) { pending_code = code; }
-
 constexpr char kEndOfInputByte = 26;
-
-std::string_view message_for_code(int code) {
-  switch (code) {
-    case 2:
-      return "File not found";
-    case 3:
-      return "Invalid filename";
-    case 4:
-      return "Too many open files";
-    case 5:
-      return "File access denied";
-    case 100:
-      return "Read beyond end of file";
-    case 101:
-      return "Disk full";
-    case 106:
-      return "Invalid numeric input";
-    default:
-      return {};
-  }
-}
 
 // Opens a standard channel at its first use; false (with a pending code)
 // when it cannot be used.
@@ -75,7 +55,7 @@ int peek_byte(TextChannel& input) {
     if (input.input_ended || !ensure_open(input)) {
       return -1;
     }
-    const platform::TransferResult result = platform::read_some(input.handle, input.buffer.data(), input.buffer.size());
+    const platform::TransferResult result = channel_io().read(input.handle, input.buffer.data(), input.buffer.size());
     input.position = 0;
     input.length = result.count;
     if (result.error != 0) {
@@ -100,59 +80,6 @@ void consume_byte(TextChannel& input) { ++input.position; }
 
 constexpr int kBlank = 32;
 
-int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') {
-    return c - '0';
-  }
-  if (c >= 'a' && c <= 'f') {
-    return c - 'a' + 10;
-  }
-  if (c >= 'A' && c <= 'F') {
-    return c - 'A' + 10;
-  }
-  return -1;
-}
-
-bool convert_hexadecimal(std::string_view digits, bool negative, std::int32_t& value) {
-  std::uint32_t bits = 0;
-  int significant_digits = 0;
-  for (const char c : digits) {
-    const int digit = hex_digit_value(c);
-    if (digit < 0) {
-      return false;
-    }
-    if (bits != 0 || digit != 0) {
-      ++significant_digits;
-    }
-    if (significant_digits > 8) {
-      return false;
-    }
-    bits = bits * 16 + static_cast<std::uint32_t>(digit);
-  }
-  if (negative) {
-    bits = 0U - bits;
-  }
-  value = static_cast<std::int32_t>(bits);
-  return true;
-}
-
-bool convert_decimal(std::string_view digits, bool negative, std::int32_t& value) {
-  constexpr std::uint64_t kLargestMagnitude = 2147483648U;
-  std::uint64_t magnitude = 0;
-  for (const char c : digits) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLargestMagnitude + 1);
-  }
-  if (magnitude > (negative ? kLargestMagnitude : kLargestMagnitude - 1)) {
-    return false;
-  }
-  const auto signed_magnitude = static_cast<std::int64_t>(magnitude);
-  value = static_cast<std::int32_t>(negative ? -signed_magnitude : signed_magnitude);
-  return true;
-}
-
 // The length of the text up to and including its last line end; 0 when it
 // holds none.
 std::size_t through_last_line_end(std::string_view text) {
@@ -160,46 +87,27 @@ std::size_t through_last_line_end(std::string_view text) {
   return line_end == std::string_view::npos ? 0 : line_end + 1;
 }
 
-// Writes out the first `count` buffered bytes, continuing short writes, and
-// keeps the tally of bytes and whole lines stored. Bytes the system refused
-// stay at the front of the buffer. False when a write failed.
+// Writes out the first `count` buffered bytes and keeps the tally of bytes
+// and whole lines stored. Bytes the system refused stay at the front of the
+// buffer. False when a write failed.
 bool write_out_front(TextChannel& output, std::size_t count) {
-  std::size_t stored = 0;
-  bool complete = true;
-  while (stored < count) {
-    const platform::TransferResult result =
-        platform::write_some(output.handle, output.buffer.data() + stored, count - stored);
-    if (result.error != 0 || result.count == 0) {
-      record_io_error(result.error != 0 ? result.error : platform::kErrorGeneralFailure);
-      complete = false;
-      break;
-    }
-    const std::size_t lines = through_last_line_end({output.buffer.data() + stored, result.count});
-    if (lines > 0) {
-      output.whole_lines_stored = output.bytes_stored + stored + lines;
-    }
-    stored += result.count;
+  const platform::TransferResult result = write_all(channel_io().write, output.handle, output.buffer.data(), count);
+  if (result.error != 0) {
+    record_io_error(result.error);
   }
-  std::memmove(output.buffer.data(), output.buffer.data() + stored, output.length - stored);
-  output.length -= stored;
-  output.bytes_stored += stored;
-  return complete;
+  const std::size_t lines = through_last_line_end({output.buffer.data(), result.count});
+  if (lines > 0) {
+    output.whole_lines_stored = output.bytes_stored + lines;
+  }
+  output.bytes_stored += result.count;
+  std::memmove(output.buffer.data(), output.buffer.data() + result.count, output.length - result.count);
+  output.length -= result.count;
+  return result.error == 0;
 }
 
 bool write_out_buffer(TextChannel& output) { return write_out_front(output, output.length); }
 
 }  // namespace
-
-EInOutError::EInOutError(int code, std::uint32_t location) : code_(code), location_(location) {
-  const std::string_view fixed = message_for_code(code);
-  if (!fixed.empty()) {
-    fixed.copy(message_.data(), message_.size() - 1);
-    return;
-  }
-  constexpr std::string_view prefix = "I/O error ";
-  prefix.copy(message_.data(), prefix.size());
-  std::to_chars(message_.data() + prefix.size(), message_.data() + message_.size() - 1, code);
-}
 
 TextChannel& standard_input() {
   static TextChannel channel{ChannelKind::standard_input};
@@ -211,17 +119,14 @@ TextChannel& standard_output() {
   return channel;
 }
 
-int take_pending_io_code() {
-  const int code = pending_code;
-  pending_code = 0;
-  return code;
+TextChannel& output_file() {
+  static TextChannel channel{ChannelKind::named_file};
+  return channel;
 }
 
-void check_io(std::uint32_t location) {
-  const int code = take_pending_io_code();
-  if (code != 0) {
-    throw EInOutError(code, location);
-  }
+ChannelIo& channel_io() {
+  static ChannelIo io = kPlatformChannelIo;
+  return io;
 }
 
 void attach_input(TextChannel& channel, platform::Handle handle) {
@@ -269,26 +174,6 @@ void skip_line(TextChannel& input) {
       }
     }
   }
-}
-
-bool convert_integer(std::string_view token, std::int32_t& value) {
-  bool negative = false;
-  if (!token.empty() && (token.front() == '+' || token.front() == '-')) {
-    negative = token.front() == '-';
-    token.remove_prefix(1);
-  }
-  bool hexadecimal = false;
-  if (!token.empty() && (token.front() == '$' || token.front() == 'x' || token.front() == 'X')) {
-    hexadecimal = true;
-    token.remove_prefix(1);
-  } else if (token.size() >= 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
-    hexadecimal = true;
-    token.remove_prefix(2);
-  }
-  if (token.empty()) {
-    return false;
-  }
-  return hexadecimal ? convert_hexadecimal(token, negative, value) : convert_decimal(token, negative, value);
 }
 
 void create_file(TextChannel& channel, const char* name) {
@@ -354,7 +239,7 @@ void close_file(TextChannel& channel) {
   if (!write_out_buffer(channel)) {
     return;  // left open, so the failure path can still keep its whole lines
   }
-  const int error = platform::close_handle(channel.handle);
+  const int error = channel_io().close(channel.handle);
   if (error != 0) {
     record_io_error(error);
   }
@@ -369,6 +254,6 @@ void write_out_whole_lines(TextChannel& output) {
   }
   write_out_front(output, through_last_line_end({output.buffer.data(), output.length}));
   if (output.bytes_stored != output.whole_lines_stored) {
-    platform::cut_file(output.handle, output.whole_lines_stored);
+    channel_io().cut(output.handle, output.whole_lines_stored);
   }
 }
