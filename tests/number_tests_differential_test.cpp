@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,14 @@ TEST(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
   }
 }
 
+TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
+  // Products just below 2^52 are divided in double precision, from 2^52 on
+  // as integers.
+  for (std::int64_t product = (std::int64_t{1} << 52) - 20; product <= (std::int64_t{1} << 52) + 20; product += 2) {
+    expect_same_product_test(2147483647, 2, product);
+  }
+}
+
 TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   // Products with the most pairs whose prime test the quick stage leaves
   // open: more than the waiting room holds, so later ones are settled at once.
@@ -105,23 +115,39 @@ TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   }
 }
 
+using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+Pairs search_pairs(void (*search)(std::int32_t, PairSink), std::int32_t limit) {
+  Pairs pairs;
+  search(limit, {[](void* context, std::int64_t smaller, std::int64_t larger) {
+                   static_cast<Pairs*>(context)->emplace_back(smaller, larger);
+                 },
+                 &pairs});
+  return pairs;
+}
+
 TEST(Differential, SearchAgreesWithThePlainSearch) {
   std::vector<std::int32_t> limits;
-  for (std::int32_t limit = -3; limit <= 600; ++limit) {
+  for (std::int32_t limit = -3; limit <= 3000; ++limit) {
     limits.push_back(limit);
   }
-  limits.insert(limits.end(), {1000, 2371, 2748, 2749, 6594, 6595, 10000, 30001});
-  using Pairs = std::vector<std::pair<std::int64_t, std::int64_t>>;
-  const auto collect = [](void* context, std::int64_t smaller, std::int64_t larger) {
-    static_cast<Pairs*>(context)->emplace_back(smaller, larger);
-  };
+  limits.insert(limits.end(), {6594, 6595, 10000, 30001, 100000});
   for (const std::int32_t limit : limits) {
-    Pairs expected;
-    plain_run_search(limit, {collect, &expected});
-    Pairs pairs;
-    run_search(limit, {collect, &pairs});
-    ASSERT_EQ(pairs, expected) << "limit " << limit;
+    ASSERT_EQ(search_pairs(run_search, limit), search_pairs(plain_run_search, limit)) << "limit " << limit;
   }
+}
+
+TEST(Differential, SearchToAMillionGivesThePlainSearchsLines) {
+  // The plain search's output at this limit (it takes a while to make), one
+  // line a pair as in the results file.
+  std::ifstream fixture(ZEMBROVIK_FIXTURES "/pairs_to_1000000.txt", std::ios::binary);
+  ASSERT_TRUE(fixture) << "fixture missing";
+  const std::string expected{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
+  std::string lines;
+  for (const auto& [smaller, larger] : search_pairs(run_search, 1000000)) {
+    lines += "(" + std::to_string(smaller) + "," + std::to_string(larger) + ")\r\n";
+  }
+  EXPECT_EQ(lines, expected);
 }
 
 }  // namespace
