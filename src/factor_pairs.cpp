@@ -50,9 +50,29 @@ struct DoubleDivision {
 
 enum class Primality { composite, prime, open };
 
+// The inverse of the odd number d modulo 2^32, by Newton's iteration (each
+// step doubles the correct low bits, from 3).
+constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
+  std::uint32_t inverse = d;
+  for (int step = 0; step < 4; ++step) {
+    inverse *= 2 - d * inverse;
+  }
+  return inverse;
+}
+
+// Whether the odd constant D divides n, by a multiplication: n is a multiple
+// of D exactly when n times D's inverse modulo 2^32 is at most
+// (2^32 - 1) / D, since multiplying by the inverse maps the multiples of D
+// onto 0 ... (2^32 - 1) / D and everything else above.
+template <std::uint32_t D>
+bool is_multiple_of(std::uint32_t n) {
+  static_assert(D % 2 == 1 && D * inverse_modulo_2_32(D) == 1);
+  return n * inverse_modulo_2_32(D) <= UINT32_MAX / D;
+}
+
 template <std::uint32_t... Divisors>
 bool has_divisor_among(std::uint32_t n) {
-  return ((n % Divisors == 0) || ...);
+  return (is_multiple_of<Divisors>(n) || ...);
 }
 
 // The first divisor the long stage of a prime test tries: 6 * 9 - 1; every
@@ -63,12 +83,12 @@ constexpr std::uint32_t kFirstLongDivisor = 53;
 // 6k - 1, 6k + 1 up to 49, written as constants so that no division is
 // done. It settles every n below 53^2 and most above.
 Primality judge_quickly(std::uint32_t n) {
-  if (n % 3 == 0) {
+  if (is_multiple_of<3>(n)) {
     return n == 3 ? Primality::prime : Primality::composite;
   }
   if (n <= 49) {
     // Each composite up to 49 without a factor 3 has a factor 5 or 7.
-    return (n % 5 == 0 && n > 5) || (n % 7 == 0 && n > 7) ? Primality::composite : Primality::prime;
+    return (is_multiple_of<5>(n) && n > 5) || (is_multiple_of<7>(n) && n > 7) ? Primality::composite : Primality::prime;
   }
   if (has_divisor_among<5, 7, 11, 13, 17, 19, 23, 25, 29, 31, 35, 37, 41, 43, 47, 49>(n)) {
     return Primality::composite;
