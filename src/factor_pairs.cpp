@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
+#ifdef __FAST_MATH__
+#error "the exact division in doubles needs IEEE division: build without -ffast-math or -Ofast"
+#endif
+
 std::int64_t integer_square_root(std::int64_t n) {
   // The floating-point root is within one of the exact root for every n in
   // range; the corrections make it exact.
