@@ -28,6 +28,27 @@ test: build
 	ctest --preset default
 	@$(MAKE) --no-print-directory test-windows
 
+# The Debian package and, with the Windows tools, the Windows zip, into
+# build/; both are made from what `cmake --install` installs.
+package: build
+	cpack --preset deb
+	@$(MAKE) --no-print-directory package-windows
+
+# The Windows legs: without the tools they are skipped, or fail under CI.
+ifeq ($(WINDOWS_TOOLS),found)
+test-windows: windows
+	ctest --preset windows
+package-windows: windows
+	cpack --preset zip
+else ifdef CI
+test-windows package-windows:
+	@echo "$@ needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
+	@exit 1
+else
+test-windows package-windows:
+	@echo "Skipping $@: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
+endif
+
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	cmake --preset sanitize $(CONFIGURE_FLAGS)
