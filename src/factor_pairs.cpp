@@ -107,7 +107,9 @@ struct Judgement {
   std::int64_t limit = 0;           // of the admissible sums
   std::int64_t smaller_addend = 0;  // of the split being examined
   int admissible_at_or_above = 0;
-  static constexpr int kWaitingRoom = 64;
+  // Rarely more than a dozen wait (33 at most for the limit 10^6); when the
+  // room is full they are settled at once and it empties.
+  static constexpr int kWaitingRoom = 16;
   int waiting = 0;
   std::array<double, kWaitingRoom> waiting_values;  // a - 2, below 2^31
   std::array<bool, kWaitingRoom> waiting_below;

@@ -108,7 +108,10 @@ TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   for (const auto& [limit, smaller_addend, product] :
        {WaitingCase{200000, 2871, 445102614}, WaitingCase{200000, 2401, 225857268}, WaitingCase{200000, 2678, 76138218},
         WaitingCase{200000, 2943, 72185904}, WaitingCase{2147483647, 2, 272286787181642},
-        WaitingCase{2147483647, 2, 118981337752202}}) {
+        WaitingCase{2147483647, 2, 118981337752202},
+        // The most pairs left open at once at the limit 10^6: 33, 26 and 22.
+        WaitingCase{1000000, 43, 14308164}, WaitingCase{1000000, 81, 14308164}, WaitingCase{1000000, 148, 13918068},
+        WaitingCase{1000000, 3, 2766564}, WaitingCase{1000000, 37, 2766564}}) {
     for (const std::int64_t addend : {smaller_addend, smaller_addend + 1}) {
       expect_same_product_test(limit, addend, product);
     }
