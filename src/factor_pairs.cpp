@@ -150,7 +150,7 @@ bool settle_in_step(Judgement& judgement) {
 
 // Judges the factor pair (factor, cofactor), whose sum is odd. False when
 // the product test fails on it.
-bool admit_pair(std::int64_t factor, std::int64_t cofactor, Judgement& judgement) {
+[[gnu::always_inline]] inline bool admit_pair(std::int64_t factor, std::int64_t cofactor, Judgement& judgement) {
   const std::int64_t sum = factor + cofactor;
   if (sum > judgement.limit) {
     return true;
