@@ -28,7 +28,12 @@
 // (n / d) * 2^-52 < 1/d. Dividends of 2^52 and more are divided as integers.
 // This needs divisions as IEEE defines them: -ffast-math, -Ofast or
 // -freciprocal-math (which may divide by multiplying with a rounded
-// reciprocal) break it, and no preset may use them.
+// reciprocal) break it, and no preset may use them. Where it pays, it is
+// used: products of 2^32 up to 2^52 are divided in doubles; below 2^32 the
+// scan divides 32-bit integers (faster there), while factoring tries the
+// eight divisors of a stretch of thirty in the two-lane SSE2 divider first.
+// The quick stage's constant divisors are multiplications by their inverses
+// modulo 2^32.
 //
 // Nothing is cached or allocated; the stack holds at most a fixed number of
 // waiting pairs, whatever the limit.
