@@ -265,9 +265,14 @@ bool base_divides(std::uint32_t n, std::uint32_t base) {
   const auto is_whole = [](DoublePair quotient) {
     return __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
   };
-  const auto found =
-      is_whole(numerator / (first + DoublePair{7, 11})) | is_whole(numerator / (first + DoublePair{13, 17})) |
-      is_whole(numerator / (first + DoublePair{19, 23})) | is_whole(numerator / (first + DoublePair{29, 31}));
+  const auto divisors = [&](std::size_t lane) {
+    return first +
+           DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]), static_cast<double>(kOffsetsPrimeTo30[lane + 1])};
+  };
+  auto found = is_whole(numerator / divisors(0));
+  for (std::size_t lane = 2; lane < kOffsetsPrimeTo30.size(); lane += 2) {
+    found |= is_whole(numerator / divisors(lane));
+  }
   return (found[0] | found[1]) != 0;
 }
 
