@@ -80,12 +80,13 @@ bool has_divisor_among(std::uint32_t n) {
 }
 
 // The first divisor the long stage of a prime test tries: 6 * 9 - 1; every
-// composite below its square has one of the quick stage's divisors.
+// composite below its square has a prime factor of at most 47, one of the
+// quick stage's divisors.
 constexpr std::uint32_t kFirstLongDivisor = 53;
 
-// The quick stage of the prime test of an odd n >= 3: the divisors 3 and
-// 6k - 1, 6k + 1 up to 49, written as constants so that no division is
-// done. It settles every n below 53^2 and most above.
+// The quick stage of the prime test of an odd n >= 3: the odd primes up to
+// 47, a handful of constants in code, so that no division is done. It
+// settles every n below 53^2 and most above.
 Primality judge_quickly(std::uint32_t n) {
   if (is_multiple_of<3>(n)) {
     return n == 3 ? Primality::prime : Primality::composite;
@@ -94,7 +95,7 @@ Primality judge_quickly(std::uint32_t n) {
     // Each composite up to 49 without a factor 3 has a factor 5 or 7.
     return (is_multiple_of<5>(n) && n > 5) || (is_multiple_of<7>(n) && n > 7) ? Primality::composite : Primality::prime;
   }
-  if (has_divisor_among<5, 7, 11, 13, 17, 19, 23, 25, 29, 31, 35, 37, 41, 43, 47, 49>(n)) {
+  if (has_divisor_among<5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47>(n)) {
     return Primality::composite;
   }
   return n < kFirstLongDivisor * kFirstLongDivisor ? Primality::prime : Primality::open;
