@@ -42,9 +42,9 @@ std::string lines_to_10000(std::size_t count) {
   return text;
 }
 
-std::string report(const char* location, const std::string& message) {
-  return "Exception EInOutError in module " + expected_module_name() + " at " + location + ".\r\n" + message +
-         ".\r\n\r\n";
+std::string report(const char* location, const std::string& message,
+                   const std::string& module = expected_module_name()) {
+  return "Exception EInOutError in module " + module + " at " + location + ".\r\n" + message + ".\r\n\r\n";
 }
 
 // Set when the suite drives the Windows build under Wine, where a few
@@ -516,9 +516,7 @@ TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
   ASSERT_EQ(write(input_ends[1], "abc\n", 4), 4);
   close(input_ends[1]);
   EXPECT_EQ(wait_for_exit(pid), 1);
-  EXPECT_EQ(read_file(capture("stderr")),
-            "Exception EInOutError in module renamed-copy at 00401030.\r\n"
-            "Invalid numeric input.\r\n\r\n");
+  EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "renamed-copy"));
 }
 
 TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
@@ -543,9 +541,7 @@ TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
     GTEST_SKIP() << "needs a mount namespace, which only a privileged user may create";
   }
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(read_file(capture("stderr")),
-            "Exception EInOutError in module renamed-copy at 00401030.\r\n"
-            "Invalid numeric input.\r\n\r\n");
+  EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "renamed-copy"));
 }
 
 TEST(ProgramRunner, AWaitThatCannotSucceedFailsInsteadOfHanging) {
