@@ -17,9 +17,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # No libstdc++, libgcc or winpthread DLLs: the .exe runs on a bare Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
+# Wine runs with address-space randomisation off (setarch -R). Debian's wine64
+# has no preloader, so its loader's heap lands at a random place above
+# 0x7d000000 and about one start in a thousand covers the address that every
+# Windows program needs (0x7ffe0000): Wine then exits with status 1 before the
+# program runs, and says why only with its diagnostics on.
 find_program(ZEMBROVIK_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
-if(ZEMBROVIK_WINE)
+find_program(ZEMBROVIK_SETARCH NAMES setarch NO_CMAKE_FIND_ROOT_PATH)
+if(ZEMBROVIK_WINE AND ZEMBROVIK_SETARCH)
   set(CMAKE_CROSSCOMPILING_EMULATOR
-      /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
+      ${ZEMBROVIK_SETARCH} x86_64 -R /usr/bin/env WINEPREFIX=${CMAKE_BINARY_DIR}/wine-prefix WINEDEBUG=-all
       WINEDLLOVERRIDES=winemenubuilder.exe= ${ZEMBROVIK_WINE})
 endif()

@@ -1,8 +1,8 @@
 # The Windows build's tests under Wine: the unit tests run as Windows
 # programs; the end-to-end suite is the Linux build's runner (it needs
 # fork, chosen descriptors and terminals) driving zembrovik.exe through Wine.
-if(NOT ZEMBROVIK_WINE)
-  message(FATAL_ERROR "The Windows tests need Wine (Debian package wine64).")
+if(NOT ZEMBROVIK_WINE OR NOT ZEMBROVIK_SETARCH)
+  message(FATAL_ERROR "The Windows tests need Wine and setarch (Debian packages wine64, util-linux).")
 endif()
 find_program(ZEMBROVIK_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 set(ZEMBROVIK_HOST_END_TO_END_TESTS "${CMAKE_SOURCE_DIR}/build/default/tests/end_to_end_tests"
@@ -13,7 +13,7 @@ endif()
 
 set(wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
 set(wine_script ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=
-  ZEMBROVIK_WINE=${ZEMBROVIK_WINE} ZEMBROVIK_WINESERVER=${ZEMBROVIK_WINESERVER}
+  ZEMBROVIK_WINE=${ZEMBROVIK_WINE} ZEMBROVIK_SETARCH=${ZEMBROVIK_SETARCH} ZEMBROVIK_WINESERVER=${ZEMBROVIK_WINESERVER}
   sh ${CMAKE_CURRENT_SOURCE_DIR}/wine/prefix.sh)
 
 # The first start in a new prefix is slow and talkative: done once, at build time.
