@@ -101,6 +101,38 @@ Primality judge_quickly(std::uint32_t n) {
   return n < kFirstLongDivisor * kFirstLongDivisor ? Primality::prime : Primality::open;
 }
 
+// The trial divisors after 3 and 5: those prime to 30, base + offset for the
+// bases 0, 30, 60, ...
+constexpr std::array<std::uint32_t, 8> kOffsetsPrimeTo30{7, 11, 13, 17, 19, 23, 29, 31};
+
+// Two lanes of doubles, and of 32-bit integers: the SSE2 divider of every
+// x86-64 processor divides both lanes at once.
+using DoublePair = double __attribute__((vector_size(16)));
+using IntegerPair = std::int32_t __attribute__((vector_size(8)));
+
+// Whether any of the eight divisors of `base` divides n, for n < 2^32, all
+// at once: each quotient is below 2^31, so it converts to a 32-bit integer
+// and back unchanged exactly when it is whole (see the header for why the
+// division is exact).
+bool base_divides(std::uint32_t n, std::uint32_t base) {
+  const auto dividend = static_cast<double>(n);
+  const auto start = static_cast<double>(base);
+  const DoublePair numerator{dividend, dividend};
+  const DoublePair first{start, start};
+  const auto is_whole = [](DoublePair quotient) {
+    return __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
+  };
+  const auto divisors = [&](std::size_t lane) {
+    return first +
+           DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]), static_cast<double>(kOffsetsPrimeTo30[lane + 1])};
+  };
+  auto found = is_whole(numerator / divisors(0));
+  for (std::size_t lane = 2; lane < kOffsetsPrimeTo30.size(); lane += 2) {
+    found |= is_whole(numerator / divisors(lane));
+  }
+  return (found[0] | found[1]) != 0;
+}
+
 // The pairs of one product test that count, and those whose a - 2 the
 // quick stage left open. Those wait until every pair is known, or until
 // the room is full.
@@ -112,31 +144,35 @@ struct Judgement {
   // room is full they are settled at once and it empties.
   static constexpr int kWaitingRoom = 16;
   int waiting = 0;
-  std::array<double, kWaitingRoom> waiting_values;  // a - 2, below 2^31
+  std::array<std::uint32_t, kWaitingRoom> waiting_values;  // a - 2, below 2^31
   std::array<bool, kWaitingRoom> waiting_below;
 };
 
 // Counts one admissible pair; false when that fails the test.
 bool count_admissible(bool below, Judgement& judgement) { return !below && ++judgement.admissible_at_or_above <= 1; }
 
-// Settles the waiting pairs together: one divisor of the long stage for
-// every one of them in turn, so the composites (which can decide) are found
-// before the primes are proven. A pair leaves the room when its a - 2 is
-// proven prime or found composite. False when one of them fails the test.
+// Settles the waiting pairs together: the eight divisors of one stretch of
+// thirty for every one of them in turn, so the composites (which can decide)
+// are found before the primes are proven. A pair leaves the room when its
+// a - 2 is proven prime or found composite. The first stretch, from 37,
+// repeats divisors of the quick stage, which divide none of them; a divisor
+// beyond the root that divides a - 2 is still a proper divisor of it, since
+// a - 2 >= 53^2.
+// False when one of them fails the test.
 bool settle_in_step(Judgement& judgement) {
   const auto leave = [&](int index) {
     --judgement.waiting;
     judgement.waiting_values[index] = judgement.waiting_values[judgement.waiting];
     judgement.waiting_below[index] = judgement.waiting_below[judgement.waiting];
   };
-  for (std::uint32_t divisor = kFirstLongDivisor, step = 2; judgement.waiting > 0; divisor += step, step = 6 - step) {
-    const auto trial = static_cast<double>(divisor);
-    const double square = trial * trial;
+  static_assert(kOffsetsPrimeTo30[0] + 30 <= kFirstLongDivisor);
+  for (std::uint32_t base = 30; judgement.waiting > 0; base += 30) {
+    const std::uint32_t first = base + kOffsetsPrimeTo30[0];
     for (int index = 0; index < judgement.waiting;) {
-      const double value = judgement.waiting_values[index];
-      if (square > value) {
+      const std::uint32_t value = judgement.waiting_values[index];
+      if (std::uint64_t{first} * first > value) {
         leave(index);
-      } else if (divides_in_double(value, trial)) {
+      } else if (base_divides(value, base)) {
         if (!count_admissible(judgement.waiting_below[index], judgement)) {
           return false;
         }
@@ -168,7 +204,7 @@ bool settle_in_step(Judgement& judgement) {
   if (judgement.waiting == Judgement::kWaitingRoom && !settle_in_step(judgement)) {
     return false;
   }
-  judgement.waiting_values[judgement.waiting] = static_cast<double>(sum - 2);
+  judgement.waiting_values[judgement.waiting] = static_cast<std::uint32_t>(sum - 2);
   judgement.waiting_below[judgement.waiting] = below;
   ++judgement.waiting;
   return true;
@@ -218,10 +254,6 @@ void record_prime(OddFactorization<Number>& factorization, Number prime, int pow
   ++factorization.count;
 }
 
-// The trial divisors after 3 and 5: those prime to 30, base + offset for the
-// bases 0, 30, 60, ...
-constexpr std::array<std::uint32_t, 8> kOffsetsPrimeTo30{7, 11, 13, 17, 19, 23, 29, 31};
-
 // Divides every power of `divisor` out of n, recording it.
 template <typename Division, typename Number>
 void divide_out(Number& n, Number divisor, OddFactorization<Number>& factorization) {
@@ -247,34 +279,6 @@ bool divide_out_base(Number& n, Number base, OddFactorization<Number>& factoriza
     divide_out<Division>(n, divisor, factorization);
   }
   return true;
-}
-
-// Two lanes of doubles, and of 32-bit integers: the SSE2 divider of every
-// x86-64 processor divides both lanes at once.
-using DoublePair = double __attribute__((vector_size(16)));
-using IntegerPair = std::int32_t __attribute__((vector_size(8)));
-
-// Whether any of the eight divisors of `base` divides n, for n < 2^32, all
-// at once: each quotient is below 2^31, so it converts to a 32-bit integer
-// and back unchanged exactly when it is whole (see the header for why the
-// division is exact).
-bool base_divides(std::uint32_t n, std::uint32_t base) {
-  const auto dividend = static_cast<double>(n);
-  const auto start = static_cast<double>(base);
-  const DoublePair numerator{dividend, dividend};
-  const DoublePair first{start, start};
-  const auto is_whole = [](DoublePair quotient) {
-    return __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
-  };
-  const auto divisors = [&](std::size_t lane) {
-    return first +
-           DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]), static_cast<double>(kOffsetsPrimeTo30[lane + 1])};
-  };
-  auto found = is_whole(numerator / divisors(0));
-  for (std::size_t lane = 2; lane < kOffsetsPrimeTo30.size(); lane += 2) {
-    found |= is_whole(numerator / divisors(lane));
-  }
-  return (found[0] | found[1]) != 0;
 }
 
 // Adds the odd primes of n (n odd) to the factorization. The trial divisors

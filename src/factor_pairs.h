@@ -12,9 +12,9 @@
 // first: a short ascending scan (most products fail on an early pair), then
 // the product's odd divisors from its factorization; a sum whose a - 2 is
 // settled by a few small divisors is judged at once, and the rest wait until
-// every pair is known and are then tried together, one divisor for all of
-// them at a time, so that the first composite among them, which is what
-// decides, is found after the fewest divisions.
+// every pair is known and are then tried together, a stretch of divisors
+// for all of them at a time, so that the first composite among them, which
+// is what decides, is found after the fewest divisions.
 //
 // Bounds: only factors whose pair has an odd sum are visited (odd factors of
 // an even product, and factors that hold all its factors 2), and only from
@@ -30,8 +30,9 @@
 // -freciprocal-math (which may divide by multiplying with a rounded
 // reciprocal) break it, and no preset may use them. Where it pays, it is
 // used: products of 2^32 up to 2^52 are divided in doubles; below 2^32 the
-// scan divides 32-bit integers (faster there), while factoring tries the
-// eight divisors of a stretch of thirty in the two-lane SSE2 divider first.
+// scan divides 32-bit integers (faster there), while factoring and the
+// settling of waiting sums try the eight divisors of a stretch of thirty in
+// the two-lane SSE2 divider.
 // The quick stage's constant divisors are multiplications by their inverses
 // modulo 2^32.
 //
