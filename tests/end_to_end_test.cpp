@@ -34,6 +34,11 @@ const char* const kPairsTo10000[] = {"(4,13)",   "(4,61)",   "(16,73)",  "(16,11
                                      "(32,131)", "(16,163)", "(4,181)",  "(64,127)", "(4,229)",
                                      "(8,239)",  "(13,256)", "(32,311)", "(32,641)", "(32,821)"};
 
+// Every line of a run to the limit 2371 (from 2749 on, (67,82) is gone).
+const std::string kLinesTo2371 =
+    "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n(4,229)\r\n(32,311)\r\n"
+    "(64,309)\r\n";
+
 std::string lines_to_10000(std::size_t count) {
   std::string text;
   for (std::size_t index = 0; index < count; ++index) {
@@ -132,18 +137,15 @@ TEST_P(NormalRun, WritesEachPairToTheResultsFileAndStandardOutput) {
   expect_only_results_file();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, NormalRun,
-    testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""}, RunCase{"36\n", ""},
-                    RunCase{"37\n", "(4,13)\r\n"}, RunCase{" \t\r\n\n 100 and more\n1000\n", "(4,13)\r\n"},
-                    RunCase{"$3E8", "(4,13)\r\n(4,61)\r\n(16,73)\r\n(32,131)\r\n"},
-                    RunCase{"\x1a"
-                            "100\n",
-                            ""},
-                    RunCase{"2371\n",
-                            "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n"
-                            "(4,229)\r\n(32,311)\r\n(64,309)\r\n"},
-                    RunCase{"10000\r\n", lines_to_10000(15)}));
+INSTANTIATE_TEST_SUITE_P(Limits, NormalRun,
+                         testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""}, RunCase{"36\n", ""},
+                                         RunCase{"37\n", "(4,13)\r\n"},
+                                         RunCase{" \t\r\n\n 100 and more\n1000\n", "(4,13)\r\n"},
+                                         RunCase{"$3E8", "(4,13)\r\n(4,61)\r\n(16,73)\r\n(32,131)\r\n"},
+                                         RunCase{"\x1a"
+                                                 "100\n",
+                                                 ""},
+                                         RunCase{"2371\n", kLinesTo2371}, RunCase{"10000\r\n", lines_to_10000(15)}));
 
 TEST_F(EndToEnd, InvalidInputIsReportedAfterThePrompt) {
   const Outcome outcome = run("abc\n100\n");
@@ -483,14 +485,11 @@ TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
     }
   }
   close(output_ends[0]);
-  const std::string pairs =
-      "(4,13)\r\n(4,61)\r\n(16,73)\r\n(16,111)\r\n(64,73)\r\n(67,82)\r\n(32,131)\r\n(4,229)\r\n(32,311)\r\n(64,309)"
-      "\r\n";
   EXPECT_EQ(wait_for_exit(pid), 0);
   EXPECT_EQ(read_file(capture("stderr")), "");
   ASSERT_TRUE(output.starts_with(filler)) << "the bytes that filled the pipe come first";
-  EXPECT_EQ(output.substr(filler.size()), kPrompt + pairs);
-  EXPECT_EQ(results(), pairs);
+  EXPECT_EQ(output.substr(filler.size()), kPrompt + kLinesTo2371);
+  EXPECT_EQ(results(), kLinesTo2371);
 }
 
 // Waits until a running program holds the file at `path`: a write lock in
