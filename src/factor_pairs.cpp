@@ -114,7 +114,7 @@ using IntegerPair = std::int32_t __attribute__((vector_size(8)));
 // at once: each quotient is below 2^31, so it converts to a 32-bit integer
 // and back unchanged exactly when it is whole (see the header for why the
 // division is exact).
-bool base_divides(std::uint32_t n, std::uint32_t base) {
+bool base_divides_in_doubles(std::uint32_t n, std::uint32_t base) {
   const auto dividend = static_cast<double>(n);
   const auto start = static_cast<double>(base);
   const DoublePair numerator{dividend, dividend};
@@ -131,6 +131,40 @@ bool base_divides(std::uint32_t n, std::uint32_t base) {
     found |= is_whole(numerator / divisors(lane));
   }
   return (found[0] | found[1]) != 0;
+}
+
+// Four lanes of floats, and of 32-bit integers, and the same register read
+// as two 64-bit words: the divider takes four floats at once.
+using FloatQuad = float __attribute__((vector_size(16)));
+using IntegerQuad = std::int32_t __attribute__((vector_size(16)));
+using WordPair = std::uint64_t __attribute__((vector_size(16)));
+
+// Below this, division in single precision is exact (see the header).
+constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
+
+// The same for n < 2^24, the eight divisors in two divisions of four
+// lanes: the divisors stay below 2^12 and the quotients below 2^24, so both
+// are exact in floats.
+bool base_divides_in_floats(std::uint32_t n, std::uint32_t base) {
+  const auto dividend = static_cast<float>(n);
+  const auto start = static_cast<float>(base);
+  const FloatQuad numerator{dividend, dividend, dividend, dividend};
+  const auto is_whole = [](FloatQuad quotient) {
+    return __builtin_convertvector(__builtin_convertvector(quotient, IntegerQuad), FloatQuad) == quotient;
+  };
+  const auto divisors = [&](std::size_t lane) {
+    return FloatQuad{start, start, start, start} +
+           FloatQuad{static_cast<float>(kOffsetsPrimeTo30[lane]), static_cast<float>(kOffsetsPrimeTo30[lane + 1]),
+                     static_cast<float>(kOffsetsPrimeTo30[lane + 2]), static_cast<float>(kOffsetsPrimeTo30[lane + 3])};
+  };
+  const auto found = std::bit_cast<WordPair>(is_whole(numerator / divisors(0)) | is_whole(numerator / divisors(4)));
+  return (found[0] | found[1]) != 0;
+}
+
+// Whether any of the eight divisors of `base` divides n, for n < 2^32, in
+// the widest divider that is exact for n.
+bool base_divides(std::uint32_t n, std::uint32_t base) {
+  return n < kExactInFloat ? base_divides_in_floats(n, base) : base_divides_in_doubles(n, base);
 }
 
 // The pairs of one product test that count, and those whose a - 2 the

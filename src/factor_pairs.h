@@ -21,18 +21,21 @@
 // the smallest whose sum lies within the limit; products that reach the
 // trial division are below limit^2 / 4 < 2^60.
 //
-// Exact division in double precision: for whole numbers 0 < d <= n < 2^52
+// Exact division in floating point: for whole numbers 0 < d <= n < 2^52
 // the quotient n / d in IEEE double is whole exactly when d divides n. A
 // quotient that is not whole lies at least 1/d from every whole number,
 // while its rounding error is below one unit in the last place, at most
-// (n / d) * 2^-52 < 1/d. Dividends of 2^52 and more are divided as integers.
-// This needs divisions as IEEE defines them: -ffast-math, -Ofast or
-// -freciprocal-math (which may divide by multiplying with a rounded
-// reciprocal) break it, and no preset may use them. Where it pays, it is
-// used: products of 2^32 up to 2^52 are divided in doubles; below 2^32 the
-// scan divides 32-bit integers (faster there), while factoring and the
-// settling of waiting sums try the eight divisors of a stretch of thirty in
-// the two-lane SSE2 divider.
+// (n / d) * 2^-52 < 1/d. The same holds in single precision for n < 2^24:
+// rounded to nearest, the quotient is off by at most half a unit in the
+// last place, (n / d) * 2^-24 < 1/d. Dividends of 2^52 and more
+// are divided as integers. This needs divisions as IEEE defines them, in
+// its default rounding: -ffast-math, -Ofast or -freciprocal-math (which may
+// divide by multiplying with a rounded reciprocal) break it, and no preset
+// may use them. Where it pays, it is used: products of 2^32 up to 2^52 are
+// divided in doubles; below 2^32 the scan divides 32-bit integers (faster
+// there), while factoring and the settling of waiting sums try the eight
+// divisors of a stretch of thirty at once, in four lanes of floats below
+// 2^24 and in two lanes of doubles above.
 // The quick stage's constant divisors are multiplications by their inverses
 // modulo 2^32.
 //

@@ -97,6 +97,21 @@ TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
   }
 }
 
+TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInFloats) {
+  // Factoring and the settling of waiting sums divide in floats below 2^24
+  // and in doubles from there: splits whose larger addend and pair sums
+  // fall on both sides of it.
+  constexpr std::int32_t kExactInFloat = 1 << 24;
+  for (const std::int32_t sum : {kExactInFloat - 1, kExactInFloat + 1, kExactInFloat + 201}) {
+    for (std::int32_t smaller_addend = 2; smaller_addend < 400; ++smaller_addend) {
+      const std::int64_t product = std::int64_t{sum - smaller_addend} * smaller_addend;
+      for (const std::int32_t limit : {sum, 2 * sum}) {
+        expect_same_product_test(limit, smaller_addend, product);
+      }
+    }
+  }
+}
+
 TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   // Products with the most pairs whose prime test the quick stage leaves
   // open: more than the waiting room holds, so later ones are settled at once.
