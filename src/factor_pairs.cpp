@@ -110,34 +110,33 @@ constexpr std::array<std::uint32_t, 8> kOffsetsPrimeTo30{7, 11, 13, 17, 19, 23, 
 using DoublePair = double __attribute__((vector_size(16)));
 using IntegerPair = std::int32_t __attribute__((vector_size(8)));
 
-// Whether any of the eight divisors of `base` divides n, for n < 2^32, all
-// at once: each quotient is below 2^31, so it converts to a 32-bit integer
-// and back unchanged exactly when it is whole (see the header for why the
-// division is exact).
-bool base_divides_in_doubles(std::uint32_t n, std::uint32_t base) {
+// The lanes of the eight divisors of `base` that divide n, for n < 2^32,
+// all found at once: bit k stands for base + kOffsetsPrimeTo30[k]. Each
+// quotient is below 2^31, so it converts to a 32-bit integer and back
+// unchanged exactly when it is whole (see the header for why the division
+// is exact).
+std::uint32_t dividing_lanes_in_doubles(std::uint32_t n, std::uint32_t base) {
+  using WordPair = std::int64_t __attribute__((vector_size(16)));
   const auto dividend = static_cast<double>(n);
   const auto start = static_cast<double>(base);
   const DoublePair numerator{dividend, dividend};
   const DoublePair first{start, start};
-  const auto is_whole = [](DoublePair quotient) {
-    return __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
-  };
-  const auto divisors = [&](std::size_t lane) {
-    return first +
-           DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]), static_cast<double>(kOffsetsPrimeTo30[lane + 1])};
-  };
-  auto found = is_whole(numerator / divisors(0));
-  for (std::size_t lane = 2; lane < kOffsetsPrimeTo30.size(); lane += 2) {
-    found |= is_whole(numerator / divisors(lane));
+  WordPair lanes{};
+  for (std::size_t lane = 0; lane < kOffsetsPrimeTo30.size(); lane += 2) {
+    const DoublePair quotient = numerator / (first + DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]),
+                                                                static_cast<double>(kOffsetsPrimeTo30[lane + 1])});
+    const auto is_whole =
+        __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
+    lanes |= is_whole & WordPair{std::int64_t{1} << lane, std::int64_t{2} << lane};
   }
-  return (found[0] | found[1]) != 0;
+  return static_cast<std::uint32_t>(lanes[0] | lanes[1]);
 }
 
 // Four lanes of floats, and of 32-bit integers, and the same register read
 // as two 64-bit words: the divider takes four floats at once.
 using FloatQuad = float __attribute__((vector_size(16)));
 using IntegerQuad = std::int32_t __attribute__((vector_size(16)));
-using WordPair = std::uint64_t __attribute__((vector_size(16)));
+using UnsignedWordPair = std::uint64_t __attribute__((vector_size(16)));
 
 // Below this, division in single precision is exact (see the header).
 constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
@@ -145,26 +144,30 @@ constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
 // The same for n < 2^24, the eight divisors in two divisions of four
 // lanes: the divisors stay below 2^12 and the quotients below 2^24, so both
 // are exact in floats.
-bool base_divides_in_floats(std::uint32_t n, std::uint32_t base) {
+std::uint32_t dividing_lanes_in_floats(std::uint32_t n, std::uint32_t base) {
   const auto dividend = static_cast<float>(n);
   const auto start = static_cast<float>(base);
   const FloatQuad numerator{dividend, dividend, dividend, dividend};
-  const auto is_whole = [](FloatQuad quotient) {
-    return __builtin_convertvector(__builtin_convertvector(quotient, IntegerQuad), FloatQuad) == quotient;
+  const auto whole_lanes = [&](std::size_t lane) {
+    const FloatQuad quotient =
+        numerator /
+        (FloatQuad{start, start, start, start} +
+         FloatQuad{static_cast<float>(kOffsetsPrimeTo30[lane]), static_cast<float>(kOffsetsPrimeTo30[lane + 1]),
+                   static_cast<float>(kOffsetsPrimeTo30[lane + 2]), static_cast<float>(kOffsetsPrimeTo30[lane + 3])});
+    const auto is_whole =
+        __builtin_convertvector(__builtin_convertvector(quotient, IntegerQuad), FloatQuad) == quotient;
+    const std::int32_t bit = std::int32_t{1} << lane;
+    return is_whole & IntegerQuad{bit, bit << 1, bit << 2, bit << 3};
   };
-  const auto divisors = [&](std::size_t lane) {
-    return FloatQuad{start, start, start, start} +
-           FloatQuad{static_cast<float>(kOffsetsPrimeTo30[lane]), static_cast<float>(kOffsetsPrimeTo30[lane + 1]),
-                     static_cast<float>(kOffsetsPrimeTo30[lane + 2]), static_cast<float>(kOffsetsPrimeTo30[lane + 3])};
-  };
-  const auto found = std::bit_cast<WordPair>(is_whole(numerator / divisors(0)) | is_whole(numerator / divisors(4)));
-  return (found[0] | found[1]) != 0;
+  const auto words = std::bit_cast<UnsignedWordPair>(whole_lanes(0) | whole_lanes(4));
+  const std::uint64_t word = words[0] | words[1];
+  return static_cast<std::uint32_t>(word | word >> 32);
 }
 
-// Whether any of the eight divisors of `base` divides n, for n < 2^32, in
-// the widest divider that is exact for n.
-bool base_divides(std::uint32_t n, std::uint32_t base) {
-  return n < kExactInFloat ? base_divides_in_floats(n, base) : base_divides_in_doubles(n, base);
+// The dividing lanes of `base` for n < 2^32, in the widest divider that is
+// exact for n.
+std::uint32_t dividing_lanes(std::uint32_t n, std::uint32_t base) {
+  return n < kExactInFloat ? dividing_lanes_in_floats(n, base) : dividing_lanes_in_doubles(n, base);
 }
 
 // The pairs of one product test that count, and those whose a - 2 the
@@ -206,7 +209,7 @@ bool settle_in_step(Judgement& judgement) {
       const std::uint32_t value = judgement.waiting_values[index];
       if (std::uint64_t{first} * first > value) {
         leave(index);
-      } else if (base_divides(value, base)) {
+      } else if (dividing_lanes(value, base) != 0) {
         if (!count_admissible(judgement.waiting_below[index], judgement)) {
           return false;
         }
@@ -301,24 +304,19 @@ void divide_out(Number& n, Number divisor, OddFactorization<Number>& factorizati
   }
 }
 
-// Tries the divisors of one base in order, as far as the root of n; false
-// once they pass the root.
+// Divides out the divisors of one base whose bits are set in `lanes`, in
+// order.
 template <typename Division, typename Number>
-bool divide_out_base(Number& n, Number base, OddFactorization<Number>& factorization) {
-  for (const std::uint32_t offset : kOffsetsPrimeTo30) {
-    const Number divisor = base + offset;
-    if (std::uint64_t{divisor} * divisor > n) {
-      return false;
-    }
-    divide_out<Division>(n, divisor, factorization);
+void divide_out_lanes(Number& n, Number base, std::uint32_t lanes, OddFactorization<Number>& factorization) {
+  for (; lanes != 0; lanes &= lanes - 1) {
+    divide_out<Division>(n, base + kOffsetsPrimeTo30[std::countr_zero(lanes)], factorization);
   }
-  return true;
 }
 
 // Adds the odd primes of n (n odd) to the factorization. The trial divisors
 // are 3, 5 and those prime to 30: eight in every thirty numbers. Below 2^32
-// the eight of a base are tried together in the two-lane divider first, and
-// one by one only where one of them divides.
+// the eight of a base are tried together in the vector divider, and only
+// those that divide are divided out; above, each is tried in turn.
 template <typename Division, typename Number>
 void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
   divide_out<Division>(n, Number{3}, factorization);
@@ -328,14 +326,11 @@ void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
     if (std::uint64_t{first} * first > n) {
       break;
     }
+    std::uint32_t lanes = (1U << kOffsetsPrimeTo30.size()) - 1;
     if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-      if (!base_divides(n, base)) {
-        continue;
-      }
+      lanes = dividing_lanes(n, base);
     }
-    if (!divide_out_base<Division>(n, base, factorization)) {
-      break;
-    }
+    divide_out_lanes<Division>(n, base, lanes, factorization);
   }
   if (n > 1) {
     record_prime(factorization, n, 1);
