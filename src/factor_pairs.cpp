@@ -441,12 +441,14 @@ bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t s
     return true;
   }
   // A pair's sum i + p/i falls as i grows towards the root, and stays within
-  // the limit from the real root of i^2 - limit*i + p on; `first` lies at or
-  // below that root (the floating-point root is within one of the real one).
+  // the limit from the smaller root r of i^2 - limit*i + p on. As
+  // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
+  // one divisor or so of r for the products most tests see (r exceeds it by
+  // about p^2 / limit^3) and needs one division instead of a square root,
+  // whose latency the whole scan would wait for. One is taken off for the
+  // rounding.
   const auto first = std::max<std::int64_t>(
-      2, static_cast<std::int64_t>(
-             (static_cast<double>(limit) - std::sqrt(static_cast<double>(limit * limit - 4 * product))) / 2) -
-             1);
+      2, static_cast<std::int64_t>(static_cast<double>(product) / static_cast<double>(limit)) - 1);
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product),
                                                              static_cast<std::uint32_t>(first), limit, smaller_addend);

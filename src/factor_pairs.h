@@ -18,8 +18,9 @@
 //
 // Bounds: only factors whose pair has an odd sum are visited (odd factors of
 // an even product, and factors that hold all its factors 2), and only from
-// the smallest whose sum lies within the limit; products that reach the
-// trial division are below limit^2 / 4 < 2^60.
+// p / limit on, at or just below the smallest factor whose pair's sum lies
+// within the limit; products that reach the trial division are below
+// limit^2 / 4 < 2^60.
 //
 // Exact division in floating point: for whole numbers 0 < d <= n < 2^52
 // the quotient n / d in IEEE double is whole exactly when d divides n. A
