@@ -142,8 +142,9 @@ using UnsignedWordPair = std::uint64_t __attribute__((vector_size(16)));
 constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
 
 // The same for n < 2^24, the eight divisors in two divisions of four
-// lanes: the divisors stay below 2^12 and the quotients below 2^24, so both
-// are exact in floats.
+// lanes: n, the base and the divisors are whole numbers below 2^24, which
+// floats hold exactly, and a quotient converts to a 32-bit integer and back
+// unchanged exactly when it is whole.
 std::uint32_t dividing_lanes_in_floats(std::uint32_t n, std::uint32_t base) {
   const auto dividend = static_cast<float>(n);
   const auto start = static_cast<float>(base);
