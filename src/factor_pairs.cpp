@@ -105,70 +105,51 @@ Primality judge_quickly(std::uint32_t n) {
 // bases 0, 30, 60, ...
 constexpr std::array<std::uint32_t, 8> kOffsetsPrimeTo30{7, 11, 13, 17, 19, 23, 29, 31};
 
-// Two lanes of doubles, and of 32-bit integers: the SSE2 divider of every
-// x86-64 processor divides both lanes at once.
-using DoublePair = double __attribute__((vector_size(16)));
-using IntegerPair = std::int32_t __attribute__((vector_size(8)));
-
-// The lanes of the eight divisors of `base` that divide n, for n < 2^32,
-// all found at once: bit k stands for base + kOffsetsPrimeTo30[k]. Each
-// quotient is below 2^31, so it converts to a 32-bit integer and back
-// unchanged exactly when it is whole (see the header for why the division
-// is exact).
-std::uint32_t dividing_lanes_in_doubles(std::uint32_t n, std::uint32_t base) {
-  using WordPair = std::int64_t __attribute__((vector_size(16)));
-  const auto dividend = static_cast<double>(n);
-  const auto start = static_cast<double>(base);
-  const DoublePair numerator{dividend, dividend};
-  const DoublePair first{start, start};
-  WordPair lanes{};
-  for (std::size_t lane = 0; lane < kOffsetsPrimeTo30.size(); lane += 2) {
-    const DoublePair quotient = numerator / (first + DoublePair{static_cast<double>(kOffsetsPrimeTo30[lane]),
-                                                                static_cast<double>(kOffsetsPrimeTo30[lane + 1])});
-    const auto is_whole =
-        __builtin_convertvector(__builtin_convertvector(quotient, IntegerPair), DoublePair) == quotient;
-    lanes |= is_whole & WordPair{std::int64_t{1} << lane, std::int64_t{2} << lane};
-  }
-  return static_cast<std::uint32_t>(lanes[0] | lanes[1]);
-}
-
-// Four lanes of floats, and of 32-bit integers, and the same register read
-// as two 64-bit words: the divider takes four floats at once.
-using FloatQuad = float __attribute__((vector_size(16)));
-using IntegerQuad = std::int32_t __attribute__((vector_size(16)));
-using UnsignedWordPair = std::uint64_t __attribute__((vector_size(16)));
-
 // Below this, division in single precision is exact (see the header).
 constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
 
-// The same for n < 2^24, the eight divisors in two divisions of four
-// lanes: n, the base and the divisors are whole numbers below 2^24, which
-// floats hold exactly, and a quotient converts to a 32-bit integer and back
-// unchanged exactly when it is whole.
-std::uint32_t dividing_lanes_in_floats(std::uint32_t n, std::uint32_t base) {
-  const auto dividend = static_cast<float>(n);
-  const auto start = static_cast<float>(base);
-  const FloatQuad numerator{dividend, dividend, dividend, dividend};
-  const auto whole_lanes = [&](std::size_t lane) {
-    const FloatQuad quotient =
-        numerator /
-        (FloatQuad{start, start, start, start} +
-         FloatQuad{static_cast<float>(kOffsetsPrimeTo30[lane]), static_cast<float>(kOffsetsPrimeTo30[lane + 1]),
-                   static_cast<float>(kOffsetsPrimeTo30[lane + 2]), static_cast<float>(kOffsetsPrimeTo30[lane + 3])});
-    const auto is_whole =
-        __builtin_convertvector(__builtin_convertvector(quotient, IntegerQuad), FloatQuad) == quotient;
-    const std::int32_t bit = std::int32_t{1} << lane;
-    return is_whole & IntegerQuad{bit, bit << 1, bit << 2, bit << 3};
-  };
-  const auto words = std::bit_cast<UnsignedWordPair>(whole_lanes(0) | whole_lanes(4));
-  const std::uint64_t word = words[0] | words[1];
-  return static_cast<std::uint32_t>(word | word >> 32);
+// The lanes of the eight divisors of `base` that divide n, all found at
+// once in the SSE2 divider of every x86-64 processor, which divides a
+// 16-byte register of Reals lane by lane: bit k stands for
+// base + kOffsetsPrimeTo30[k]. In doubles (two lanes) for n < 2^32, in
+// floats (four lanes) for n < 2^24: n, the base and the divisors are whole
+// numbers the lanes hold exactly, each quotient is below 2^31, and it
+// converts to a 32-bit integer and back unchanged exactly when it is whole
+// (see the header for why the division is exact).
+template <typename Real>
+[[gnu::always_inline]] inline std::uint32_t dividing_lanes_in(std::uint32_t n, std::uint32_t base) {
+  constexpr std::size_t kLanes = 16 / sizeof(Real);
+  typedef Real Reals __attribute__((vector_size(16)));
+  typedef std::int32_t Integers __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
+  using Flags = decltype(Reals{} == Reals{});
+  Reals numerator{};
+  Reals start{};
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    numerator[k] = static_cast<Real>(n);
+    start[k] = static_cast<Real>(base);
+  }
+  Flags found{};
+  for (std::size_t lane = 0; lane < kOffsetsPrimeTo30.size(); lane += kLanes) {
+    Reals offsets{};
+    Flags bits{};
+    for (std::size_t k = 0; k < kLanes; ++k) {
+      offsets[k] = static_cast<Real>(kOffsetsPrimeTo30[lane + k]);
+      bits[k] = 1 << (lane + k);
+    }
+    const Reals quotient = numerator / (start + offsets);
+    found |= (__builtin_convertvector(__builtin_convertvector(quotient, Integers), Reals) == quotient) & bits;
+  }
+  std::uint32_t lanes = 0;
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    lanes |= static_cast<std::uint32_t>(found[k]);
+  }
+  return lanes;
 }
 
 // The dividing lanes of `base` for n < 2^32, in the widest divider that is
 // exact for n.
 std::uint32_t dividing_lanes(std::uint32_t n, std::uint32_t base) {
-  return n < kExactInFloat ? dividing_lanes_in_floats(n, base) : dividing_lanes_in_doubles(n, base);
+  return n < kExactInFloat ? dividing_lanes_in<float>(n, base) : dividing_lanes_in<double>(n, base);
 }
 
 // The pairs of one product test that count, and those whose a - 2 the
@@ -390,14 +371,13 @@ constexpr int kScanBeforeFactoring = 16;
 
 // The divisor scan from `first` up to the root of the product (compared as
 // squares, so that no root is taken unless factoring needs it), in
-// ascending order. The outcome does
-// not depend on the order of the pairs (it fails on any admissible pair below
-// the smaller addend and on a second admissible pair), but small factors fail
-// it soonest. Only the two kinds of factor whose pair can have an odd sum are
-// visited: odd factors, whose cofactor holds every factor 2 of the product,
-// and factors that hold them all, power_of_two * odd_multiplier. Narrow
-// types and the floating-point divider make the divisions cheaper where
-// they suffice.
+// ascending order. The outcome does not depend on the order of the pairs
+// (it fails on any admissible pair below the smaller addend and on a second
+// admissible pair), but small factors fail it soonest. Only the two kinds
+// of factor whose pair can have an odd sum are visited: odd factors, whose
+// cofactor holds every factor 2 of the product, and factors that hold them
+// all, power_of_two * odd_multiplier. Narrow types and the floating-point
+// divider make the divisions cheaper where they suffice.
 template <typename Division, typename Number>
 bool scan_factor_pairs(Number product, Number first, std::int64_t limit, std::int64_t smaller_addend) {
   const auto within_root = [product](Number factor) { return std::uint64_t{factor} * factor <= product; };

@@ -28,9 +28,9 @@
 // while its rounding error is below one unit in the last place, at most
 // (n / d) * 2^-52 < 1/d. The same holds in single precision for n < 2^24:
 // rounded to nearest, the quotient is off by at most half a unit in the
-// last place, (n / d) * 2^-24 < 1/d. Dividends of 2^52 and more
-// are divided as integers. This needs divisions as IEEE defines them, in
-// its default rounding: -ffast-math, -Ofast or -freciprocal-math (which may
+// last place, (n / d) * 2^-24 < 1/d. Dividends of 2^52 and more are
+// divided as integers. This needs divisions as IEEE defines them, in its
+// default rounding: -ffast-math, -Ofast or -freciprocal-math (which may
 // divide by multiplying with a rounded reciprocal) break it, and no preset
 // may use them. Where it pays, it is used: products of 2^32 up to 2^52 are
 // divided in doubles; below 2^32 the scan divides 32-bit integers (faster
