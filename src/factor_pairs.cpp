@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 
-#ifdef __FAST_MATH__
-#error "the exact division in doubles needs IEEE division: build without -ffast-math or -Ofast"
-#endif
+#include "exact_division.h"
+#include "pair_sum_primality.h"
 
 std::int64_t integer_square_root(std::int64_t n) {
   // The floating-point root is within one of the exact root for every n in
@@ -27,15 +27,6 @@ std::int64_t integer_square_root(std::int64_t n) {
 
 namespace {
 
-// Below this, division in double precision is exact (see the header).
-constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
-
-// Whether d divides n, for whole numbers 0 < n < 2^52 and d > 0.
-bool divides_in_double(double n, double d) {
-  const double quotient = n / d;
-  return quotient == static_cast<double>(static_cast<std::int64_t>(quotient));
-}
-
 struct IntegerDivision {
   template <typename Number>
   static bool divides(Number n, Number d) {
@@ -43,189 +34,56 @@ struct IntegerDivision {
   }
 };
 
-// For dividends below 2^52 only.
 struct DoubleDivision {
   template <typename Number>
   static bool divides(Number n, Number d) {
-    return divides_in_double(static_cast<double>(static_cast<std::int64_t>(n)),
-                             static_cast<double>(static_cast<std::int64_t>(d)));
+    return divides_in_double(n, d);
   }
 };
 
-enum class Primality { composite, prime, open };
-
-// The inverse of the odd number d modulo 2^32, by Newton's iteration (each
-// step doubles the correct low bits, from 3).
-constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
-  std::uint32_t inverse = d;
-  for (int step = 0; step < 4; ++step) {
-    inverse *= 2 - d * inverse;
-  }
-  return inverse;
-}
-
-// Whether the odd constant D divides n, by a multiplication: n is a multiple
-// of D exactly when n times D's inverse modulo 2^32 is at most
-// (2^32 - 1) / D, since multiplying by the inverse maps the multiples of D
-// onto 0 ... (2^32 - 1) / D and everything else above.
-template <std::uint32_t D>
-bool is_multiple_of(std::uint32_t n) {
-  static_assert(D % 2 == 1 && D * inverse_modulo_2_32(D) == 1);
-  return n * inverse_modulo_2_32(D) <= UINT32_MAX / D;
-}
-
-template <std::uint32_t... Divisors>
-bool has_divisor_among(std::uint32_t n) {
-  return (is_multiple_of<Divisors>(n) || ...);
-}
-
-// The first divisor the long stage of a prime test tries: 6 * 9 - 1; every
-// composite below its square has a prime factor of at most 47, one of the
-// quick stage's divisors.
-constexpr std::uint32_t kFirstLongDivisor = 53;
-
-// The quick stage of the prime test of an odd n >= 3: the odd primes up to
-// 47, a handful of constants in code, so that no division is done. It
-// settles every n below 53^2 and most above.
-Primality judge_quickly(std::uint32_t n) {
-  if (is_multiple_of<3>(n)) {
-    return n == 3 ? Primality::prime : Primality::composite;
-  }
-  if (n <= 49) {
-    // Each composite up to 49 without a factor 3 has a factor 5 or 7.
-    return (is_multiple_of<5>(n) && n > 5) || (is_multiple_of<7>(n) && n > 7) ? Primality::composite : Primality::prime;
-  }
-  if (has_divisor_among<5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47>(n)) {
-    return Primality::composite;
-  }
-  return n < kFirstLongDivisor * kFirstLongDivisor ? Primality::prime : Primality::open;
-}
-
-// The trial divisors after 3 and 5: those prime to 30, base + offset for the
-// bases 0, 30, 60, ...
-constexpr std::array<std::uint32_t, 8> kOffsetsPrimeTo30{7, 11, 13, 17, 19, 23, 29, 31};
-
-// Below this, division in single precision is exact (see the header).
-constexpr std::uint32_t kExactInFloat = std::uint32_t{1} << 24;
-
-// The lanes of the eight divisors of `base` that divide n, all found at
-// once in the SSE2 divider of every x86-64 processor, which divides a
-// 16-byte register of Reals lane by lane: bit k stands for
-// base + kOffsetsPrimeTo30[k]. In doubles (two lanes) for n < 2^32, in
-// floats (four lanes) for n < 2^24: n, the base and the divisors are whole
-// numbers the lanes hold exactly, each quotient is below 2^31, and it
-// converts to a 32-bit integer and back unchanged exactly when it is whole
-// (see the header for why the division is exact).
-template <typename Real>
-[[gnu::always_inline]] inline std::uint32_t dividing_lanes_in(std::uint32_t n, std::uint32_t base) {
-  constexpr std::size_t kLanes = 16 / sizeof(Real);
-  typedef Real Reals __attribute__((vector_size(16)));
-  typedef std::int32_t Integers __attribute__((vector_size(kLanes * sizeof(std::int32_t))));
-  using Flags = decltype(Reals{} == Reals{});
-  Reals numerator{};
-  Reals start{};
-  for (std::size_t k = 0; k < kLanes; ++k) {
-    numerator[k] = static_cast<Real>(n);
-    start[k] = static_cast<Real>(base);
-  }
-  Flags found{};
-  for (std::size_t lane = 0; lane < kOffsetsPrimeTo30.size(); lane += kLanes) {
-    Reals offsets{};
-    Flags bits{};
-    for (std::size_t k = 0; k < kLanes; ++k) {
-      offsets[k] = static_cast<Real>(kOffsetsPrimeTo30[lane + k]);
-      bits[k] = 1 << (lane + k);
-    }
-    const Reals quotient = numerator / (start + offsets);
-    found |= (__builtin_convertvector(__builtin_convertvector(quotient, Integers), Reals) == quotient) & bits;
-  }
-  std::uint32_t lanes = 0;
-  for (std::size_t k = 0; k < kLanes; ++k) {
-    lanes |= static_cast<std::uint32_t>(found[k]);
-  }
-  return lanes;
-}
-
-// The dividing lanes of `base` for n < 2^32, in the widest divider that is
-// exact for n.
-std::uint32_t dividing_lanes(std::uint32_t n, std::uint32_t base) {
-  return n < kExactInFloat ? dividing_lanes_in<float>(n, base) : dividing_lanes_in<double>(n, base);
-}
-
-// The pairs of one product test that count, and those whose a - 2 the
-// quick stage left open. Those wait until every pair is known, or until
-// the room is full.
-struct Judgement {
+// The tally of one product test: the admissible pairs at or above the
+// smaller addend so far, and the pairs whose a - 2 is still to be proven.
+// A pending test is marked when its pair lies below the smaller addend.
+struct PairTally {
   std::int64_t limit = 0;           // of the admissible sums
   std::int64_t smaller_addend = 0;  // of the split being examined
   int admissible_at_or_above = 0;
-  // Rarely more than a dozen wait (33 at most for the limit 10^6); when the
-  // room is full they are settled at once and it empties.
-  static constexpr int kWaitingRoom = 16;
-  int waiting = 0;
-  std::array<std::uint32_t, kWaitingRoom> waiting_values;  // a - 2, below 2^31
-  std::array<bool, kWaitingRoom> waiting_below;
+  PendingPrimeTests pending;
 };
 
 // Counts one admissible pair; false when that fails the test.
-bool count_admissible(bool below, Judgement& judgement) { return !below && ++judgement.admissible_at_or_above <= 1; }
+bool count_admissible_pair(bool below, PairTally& tally) {
+  return !below && ++tally.admissible_at_or_above <= 1;
+}
 
-// Settles the waiting pairs together: the eight divisors of one stretch of
-// thirty for every one of them in turn, so the composites (which can decide)
-// are found before the primes are proven. A pair leaves the room when its
-// a - 2 is proven prime or found composite. The first stretch, from 37,
-// repeats divisors of the quick stage, which divide none of them; a divisor
-// beyond the root that divides a - 2 is still a proper divisor of it, since
-// a - 2 >= 53^2.
-// False when one of them fails the test.
-bool settle_in_step(Judgement& judgement) {
-  const auto leave = [&](int index) {
-    --judgement.waiting;
-    judgement.waiting_values[index] = judgement.waiting_values[judgement.waiting];
-    judgement.waiting_below[index] = judgement.waiting_below[judgement.waiting];
-  };
-  static_assert(kOffsetsPrimeTo30[0] + 30 <= kFirstLongDivisor);
-  for (std::uint32_t base = 30; judgement.waiting > 0; base += 30) {
-    const std::uint32_t first = base + kOffsetsPrimeTo30[0];
-    for (int index = 0; index < judgement.waiting;) {
-      const std::uint32_t value = judgement.waiting_values[index];
-      if (std::uint64_t{first} * first > value) {
-        leave(index);
-      } else if (dividing_lanes(value, base) != 0) {
-        if (!count_admissible(judgement.waiting_below[index], judgement)) {
-          return false;
-        }
-        leave(index);
-      } else {
-        ++index;
-      }
-    }
-  }
-  return true;
+// Settles the pending prime tests; false when one of their pairs fails the
+// test.
+bool settle_pending_pairs(PairTally& tally) {
+  const SettledComposites settled = settle_pending(tally.pending, 1 - tally.admissible_at_or_above);
+  tally.admissible_at_or_above += settled.unmarked_composites;
+  return !settled.decided;
 }
 
 // Judges the factor pair (factor, cofactor), whose sum is odd. False when
 // the product test fails on it.
-[[gnu::always_inline]] inline bool admit_pair(std::int64_t factor, std::int64_t cofactor, Judgement& judgement) {
+[[gnu::always_inline]] inline bool judge_pair(std::int64_t factor, std::int64_t cofactor, PairTally& tally) {
   const std::int64_t sum = factor + cofactor;
-  if (sum > judgement.limit) {
+  if (sum > tally.limit) {
     return true;
   }
-  const bool below = factor < judgement.smaller_addend;
-  switch (judge_quickly(static_cast<std::uint32_t>(sum - 2))) {
-    case Primality::composite:
-      return count_admissible(below, judgement);
-    case Primality::prime:
+  const bool below = factor < tally.smaller_addend;
+  switch (quick_primality(static_cast<std::uint32_t>(sum - 2))) {
+    case QuickPrimality::composite:
+      return count_admissible_pair(below, tally);
+    case QuickPrimality::prime:
       return true;
-    case Primality::open:
+    case QuickPrimality::undecided:
       break;
   }
-  if (judgement.waiting == Judgement::kWaitingRoom && !settle_in_step(judgement)) {
+  if (is_full(tally.pending) && !settle_pending_pairs(tally)) {
     return false;
   }
-  judgement.waiting_values[judgement.waiting] = static_cast<std::uint32_t>(sum - 2);
-  judgement.waiting_below[judgement.waiting] = below;
-  ++judgement.waiting;
+  add_pending(tally.pending, static_cast<std::uint32_t>(sum - 2), below);
   return true;
 }
 
@@ -268,6 +126,7 @@ void record_prime(OddFactorization<Number>& factorization, Number prime, int pow
       return;
     }
   }
+  assert(factorization.count < static_cast<int>(factorization.primes.size()));
   factorization.primes[factorization.count] = prime;
   factorization.powers[factorization.count] = power;
   ++factorization.count;
@@ -291,7 +150,7 @@ void divide_out(Number& n, Number divisor, OddFactorization<Number>& factorizati
 template <typename Division, typename Number>
 void divide_out_lanes(Number& n, Number base, std::uint32_t lanes, OddFactorization<Number>& factorization) {
   for (; lanes != 0; lanes &= lanes - 1) {
-    divide_out<Division>(n, base + kOffsetsPrimeTo30[std::countr_zero(lanes)], factorization);
+    divide_out<Division>(n, base + kWheelOffsets[std::countr_zero(lanes)], factorization);
   }
 }
 
@@ -303,14 +162,14 @@ template <typename Division, typename Number>
 void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
   divide_out<Division>(n, Number{3}, factorization);
   divide_out<Division>(n, Number{5}, factorization);
-  for (Number base = 0;; base += 30) {
-    const Number first = base + kOffsetsPrimeTo30[0];
+  for (Number base = 0;; base += kWheelStretch) {
+    const Number first = base + kWheelOffsets[0];
     if (std::uint64_t{first} * first > n) {
       break;
     }
-    std::uint32_t lanes = (1U << kOffsetsPrimeTo30.size()) - 1;
+    std::uint32_t lanes = (1U << kWheelOffsets.size()) - 1;
     if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-      lanes = dividing_lanes(n, base);
+      lanes = dividing_wheel_divisors(n, base);
     }
     divide_out_lanes<Division>(n, base, lanes, factorization);
   }
@@ -325,11 +184,13 @@ void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
 // primes. The product is factored through the current smaller addend where
 // that divides it, since its two parts are smaller.
 template <typename Division, typename Number>
-bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, Judgement& judgement) {
+bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
   const auto root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
   OddFactorization<Number> factorization;
-  const auto addend = static_cast<std::uint64_t>(judgement.smaller_addend);
-  if (addend >= 2 && Division::divides(product, static_cast<Number>(addend))) {
+  // An addend above the product divides nothing; it could not even be held
+  // in a narrow Number.
+  const auto addend = static_cast<std::uint64_t>(tally.smaller_addend);
+  if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
     const auto part = static_cast<Number>(addend);
     factor_odd_number<Division>(part >> std::countr_zero(part), factorization);
     const Number rest = product / part;
@@ -341,11 +202,11 @@ bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number nex
   std::array<Number, 16> prime_powers{};
   Number divisor = 1;
   for (;;) {
-    if (divisor >= next_odd && divisor <= root && !admit_pair(divisor, product / divisor, judgement)) {
+    if (divisor >= next_odd && divisor <= root && !judge_pair(divisor, product / divisor, tally)) {
       return false;
     }
     const Number even_factor = divisor << twos;
-    if (even_factor >= next_even && even_factor <= root && !admit_pair(even_factor, product / even_factor, judgement)) {
+    if (even_factor >= next_even && even_factor <= root && !judge_pair(even_factor, product / even_factor, tally)) {
       return false;
     }
     int index = 0;
@@ -355,7 +216,7 @@ bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number nex
       ++index;
     }
     if (index == factorization.count) {
-      return settle_in_step(judgement);
+      return settle_pending_pairs(tally);
     }
     ++exponents[index];
     prime_powers[index] =
@@ -386,26 +247,26 @@ bool scan_factor_pairs(Number product, Number first, std::int64_t limit, std::in
   const bool skip_threes = odd_part % 3 != 0;
   OddCandidates<Number> odd_factor(std::max<Number>(3, first), skip_threes);
   OddCandidates<Number> odd_multiplier((first + (Number{1} << twos) - 1) >> twos, skip_threes);
-  Judgement judgement;  // the waiting room is filled as it is used
-  judgement.limit = limit;
-  judgement.smaller_addend = smaller_addend;
+  PairTally tally;  // the pending tests are filled as they are used
+  tally.limit = limit;
+  tally.smaller_addend = smaller_addend;
   int budget = kScanBeforeFactoring;
   for (;;) {
     const Number even_factor = odd_multiplier.value << twos;
     for (; odd_factor.value < even_factor && within_root(odd_factor.value); odd_factor.advance()) {
       if (--budget < 0) {
-        return judge_remaining_pairs<Division>(product, twos, odd_factor.value, even_factor, judgement);
+        return judge_remaining_pairs<Division>(product, twos, odd_factor.value, even_factor, tally);
       }
       if (Division::divides(odd_part, odd_factor.value) &&
-          !admit_pair(odd_factor.value, (odd_part / odd_factor.value) << twos, judgement)) {
+          !judge_pair(odd_factor.value, (odd_part / odd_factor.value) << twos, tally)) {
         return false;
       }
     }
     if (!within_root(even_factor)) {
-      return settle_in_step(judgement);
+      return settle_pending_pairs(tally);
     }
     if (Division::divides(odd_part, odd_multiplier.value) &&
-        !admit_pair(even_factor, odd_part / odd_multiplier.value, judgement)) {
+        !judge_pair(even_factor, odd_part / odd_multiplier.value, tally)) {
       return false;
     }
     odd_multiplier.advance();

@@ -1,0 +1,87 @@
+// Exact divisibility tests for trial division: in integers, in IEEE
+// floating point where that is faster, by multiplication for constant
+// divisors, and for the eight divisors of a stretch of the wheel at once.
+//
+// Contract: every test below answers exactly whether d divides n, for every
+// argument in its stated domain; the bounds only choose how it is computed.
+// - divides_in_double(n, d), for n >= 0 and d > 0: in a double division
+//   below kExactInDouble, in a 64-bit integer division from there on.
+// - is_multiple_of<D>(n), for an odd constant D: by a multiplication with
+//   D's inverse modulo 2^32.
+// - dividing_wheel_divisors(n, base), for n < 2^32 and a base that is a
+//   multiple of 30 below 2^31: bit k is set when base + kWheelOffsets[k]
+//   divides n. Below kExactInFloat in float lanes, below 2^32 in double
+//   lanes, where the processor has a vector unit that divides IEEE numbers
+//   (SSE2, NEON); in integers where it has none.
+//
+// Why floating-point division is exact here: for whole numbers
+// 0 < d <= n < 2^52 the quotient n / d in IEEE double is whole exactly when
+// d divides n. A quotient that is not whole lies at least 1/d from every
+// whole number, while its rounding error is below one unit in the last
+// place, at most (n / d) * 2^-52 < 1/d. The same holds in single precision
+// for n < 2^24: the quotient is off by at most half a unit in the last
+// place, (n / d) * 2^-24 < 1/d. (Excess precision, as on the x87, only
+// makes the quotient closer.) From 2^53 on n itself may round, and
+// n = k * d + 1 can then divide to exactly k.
+//
+// This needs divisions as IEEE defines them, in the default rounding. A
+// compiler allowed to divide by multiplying with a rounded reciprocal
+// (-freciprocal-math, -funsafe-math-optimizations, -ffast-math, -Ofast)
+// breaks it, so the build turns those off for the program's sources, and a
+// compiler that says it has them on stops here.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+
+#if defined(__FAST_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__ASSOCIATIVE_MATH__)
+#error "exact division needs IEEE division: build without -ffast-math, -Ofast, -freciprocal-math or -funsafe-math-optimizations"
+#endif
+
+// Below this every dividend is exact in a float, and so is the decision.
+inline constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
+// Below this, the same in a double.
+inline constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
+
+// The trial divisors after 2, 3 and 5: the numbers prime to 30, as
+// base + offset for the bases 0, 30, 60, ...
+inline constexpr std::uint32_t kWheelStretch = 30;
+inline constexpr std::array<std::uint32_t, 8> kWheelOffsets{7, 11, 13, 17, 19, 23, 29, 31};
+
+// Whether the vector divider divides in IEEE lanes on this target; decided
+// from the compiler's own macros. The x87 has no such unit and is left out.
+#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
+inline constexpr bool kHasVectorDivider = true;
+#else
+inline constexpr bool kHasVectorDivider = false;
+#endif
+
+inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
+  assert(d > 0);
+  if (n >= kExactInDouble) {
+    return n % d == 0;
+  }
+  const double quotient = static_cast<double>(n) / static_cast<double>(d);
+  return quotient == static_cast<double>(static_cast<std::int64_t>(quotient));
+}
+
+// The inverse of the odd number d modulo 2^32, by Newton's iteration (each
+// step doubles the correct low bits, from 3).
+constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
+  std::uint32_t inverse = d;
+  for (int step = 0; step < 4; ++step) {
+    inverse *= 2 - d * inverse;
+  }
+  return inverse;
+}
+
+// Multiplying by D's inverse maps the multiples of D onto
+// 0 ... (2^32 - 1) / D, one to one, and every other number above.
+template <std::uint32_t D>
+bool is_multiple_of(std::uint32_t n) {
+  static_assert(D % 2 == 1 && D * inverse_modulo_2_32(D) == 1);
+  return n * inverse_modulo_2_32(D) <= UINT32_MAX / D;
+}
+
+std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base);
