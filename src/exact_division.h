@@ -36,7 +36,7 @@
 #include <cstdint>
 
 #if defined(__FAST_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__ASSOCIATIVE_MATH__)
-#error "exact division needs IEEE division: build without -ffast-math, -Ofast, -freciprocal-math or -funsafe-math-optimizations"
+#error "exact division needs IEEE division: no -ffast-math, -Ofast, -freciprocal-math, -funsafe-math-optimizations"
 #endif
 
 // Below this every dividend is exact in a float, and so is the decision.

@@ -52,9 +52,7 @@ struct PairTally {
 };
 
 // Counts one admissible pair; false when that fails the test.
-bool count_admissible_pair(bool below, PairTally& tally) {
-  return !below && ++tally.admissible_at_or_above <= 1;
-}
+bool count_admissible_pair(bool below, PairTally& tally) { return !below && ++tally.admissible_at_or_above <= 1; }
 
 // Settles the pending prime tests; false when one of their pairs fails the
 // test.
