@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "plain_number_tests.h"
+
 namespace {
 
 TEST(IntegerSquareRoot, IsExactAroundSquares) {
@@ -15,11 +17,17 @@ TEST(IntegerSquareRoot, IsExactAroundSquares) {
   }
 }
 
-TEST(FactorPairs, JudgesAProductPast32Bits) {
-  // Past 32 bits: the split x = 13184 of the sum 186913 has the only
-  // admissible pair at or above x.
-  EXPECT_TRUE(judge_factor_pairs(2290443136LL, 7233353, 13184));
-  EXPECT_FALSE(judge_factor_pairs(2290443136LL, 7233353, 13185));
+TEST(FactorPairs, TakesEverySmallerAddendFrom2) {
+  // Addends larger than the product, and larger than 32 bits, divide
+  // nothing: the test then fails exactly when some pair is admissible.
+  for (const std::int64_t addend : {std::int64_t{2000005}, std::int64_t{2000007}, std::int64_t{1} << 32,
+                                    (std::int64_t{1} << 32) + 2, std::int64_t{3} << 32, std::int64_t{1} << 62}) {
+    for (const std::int64_t product : {std::int64_t{2000006}, std::int64_t{2000004}, std::int64_t{5000000016}}) {
+      EXPECT_EQ(judge_factor_pairs(product, 2147483647, addend),
+                plain_passes_product_test<std::int64_t>(product, 2147483647, addend))
+          << "product " << product << ", addend " << addend;
+    }
+  }
 }
 
 }  // namespace
