@@ -5,6 +5,11 @@
 
 namespace {
 
+template <typename Real>
+constexpr Real offset(std::size_t index) {
+  return static_cast<Real>(kWheelOffsets[index]);
+}
+
 // The lanes of one 16-byte register for each precision: the offsets of the
 // eight divisors and the bit that stands for each, as constants of the
 // program, and the number that rounds a quotient to a whole number.
@@ -16,7 +21,8 @@ struct WheelLanes<float> {
   typedef float Reals __attribute__((vector_size(16)));
   typedef std::int32_t Flags __attribute__((vector_size(16)));
   static constexpr std::size_t kGroups = 2;
-  static constexpr Reals kOffsets[kGroups] = {{7, 11, 13, 17}, {19, 23, 29, 31}};
+  static constexpr Reals kOffsets[kGroups] = {{offset<float>(0), offset<float>(1), offset<float>(2), offset<float>(3)},
+                                              {offset<float>(4), offset<float>(5), offset<float>(6), offset<float>(7)}};
   static constexpr Flags kBits[kGroups] = {{1, 2, 4, 8}, {16, 32, 64, 128}};
   // 2^23: adding it and taking it away again rounds a float from 0 up to
   // 2^23 to a whole number. A quotient of n < 2^24 by d >= 7 is below that.
@@ -28,26 +34,14 @@ struct WheelLanes<double> {
   typedef double Reals __attribute__((vector_size(16)));
   typedef std::int64_t Flags __attribute__((vector_size(16)));
   static constexpr std::size_t kGroups = 4;
-  static constexpr Reals kOffsets[kGroups] = {{7, 11}, {13, 17}, {19, 23}, {29, 31}};
+  static constexpr Reals kOffsets[kGroups] = {{offset<double>(0), offset<double>(1)},
+                                              {offset<double>(2), offset<double>(3)},
+                                              {offset<double>(4), offset<double>(5)},
+                                              {offset<double>(6), offset<double>(7)}};
   static constexpr Flags kBits[kGroups] = {{1, 2}, {4, 8}, {16, 32}, {64, 128}};
   // 2^52, the same for doubles, whose quotients of n < 2^52 are below it.
   static constexpr double kRounder = 4503599627370496.0;
 };
-
-template <typename Real>
-constexpr bool lanes_hold_the_wheel() {
-  using Lanes = WheelLanes<Real>;
-  constexpr std::size_t kWidth = sizeof(typename Lanes::Reals) / sizeof(Real);
-  static_assert(Lanes::kGroups * kWidth == kWheelOffsets.size());
-  for (std::size_t index = 0; index < kWheelOffsets.size(); ++index) {
-    if (Lanes::kOffsets[index / kWidth][index % kWidth] != static_cast<Real>(kWheelOffsets[index]) ||
-        Lanes::kBits[index / kWidth][index % kWidth] != 1 << index) {
-      return false;
-    }
-  }
-  return true;
-}
-static_assert(lanes_hold_the_wheel<float>() && lanes_hold_the_wheel<double>());
 
 // All eight quotients at once, lane by lane; a quotient is whole exactly
 // when rounding it to a whole number leaves it as it is.
@@ -55,6 +49,7 @@ template <typename Real>
 std::uint32_t dividing_lanes(Real n, Real base) {
   using Lanes = WheelLanes<Real>;
   using Reals = typename Lanes::Reals;
+  static_assert(Lanes::kGroups * sizeof(Reals) / sizeof(Real) == kWheelOffsets.size());
   const Reals numerator = Reals{} + n;
   const Reals start = Reals{} + base;
   typename Lanes::Flags found{};
