@@ -15,7 +15,6 @@
 #include <string_view>
 
 // The text layer's own codes, beside the system's.
-inline constexpr int kIoFileNotOpen = 103;
 inline constexpr int kIoInputUnavailable = 104;
 inline constexpr int kIoOutputUnavailable = 105;
 inline constexpr int kIoInvalidNumber = 106;

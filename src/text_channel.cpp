@@ -22,7 +22,7 @@ bool ensure_open(TextChannel& channel) {
   }
   switch (channel.kind) {
     case ChannelKind::standard_input: {
-      const platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
+      const platform::Handle handle = channel_io().standard_handle(platform::StandardStream::input);
       if (handle == platform::kNoHandle) {
         record_io_error(kIoInputUnavailable);
         return false;
@@ -31,19 +31,18 @@ bool ensure_open(TextChannel& channel) {
       return true;
     }
     case ChannelKind::standard_output: {
-      const platform::Handle handle = platform::standard_handle(platform::StandardStream::output);
+      const platform::Handle handle = channel_io().standard_handle(platform::StandardStream::output);
       if (handle == platform::kNoHandle) {
         record_io_error(kIoOutputUnavailable);
         return false;
       }
       channel.handle = handle;
       channel.is_open = true;
-      channel.writes_each_statement = platform::is_character_device(handle);
+      channel.writes_each_statement = channel_io().is_character_device(handle);
       return true;
     }
     case ChannelKind::named_file:
-      record_io_error(kIoFileNotOpen);
-      return false;
+      return false;  // opened only by create_file()
   }
   return false;
 }
@@ -177,7 +176,7 @@ void skip_line(TextChannel& input) {
 }
 
 void create_file(TextChannel& channel, const char* name) {
-  const platform::OpenResult result = platform::create_output_file(name);
+  const platform::OpenResult result = channel_io().create(name);
   if (result.error != 0) {
     record_io_error(result.error);
     return;
@@ -233,7 +232,6 @@ void flush_channel(TextChannel& output) {
 
 void close_file(TextChannel& channel) {
   if (!channel.is_open) {
-    record_io_error(kIoFileNotOpen);
     return;
   }
   if (!write_out_buffer(channel)) {

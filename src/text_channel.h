@@ -5,7 +5,8 @@
 // - No operation stops on failure: each records a pending I/O code (see
 //   io_error.h): the system's code, or 104 when standard input cannot be
 //   opened, 105 when standard output has no usable handle, 106 for a number
-//   that cannot be converted, 103 for a named file that is not open.
+//   that cannot be converted. A named file is only written once
+//   create_file() has opened it.
 // - Standard channels open at their first use. Standard output is examined
 //   then: a character device is written out at the end of every output
 //   statement, anything else in whole 128-byte blocks and the rest when
@@ -18,8 +19,8 @@
 //   leaves the file holding only whole lines, a prefix of what was written.
 // - Input is read in blocks of at most 128 bytes. The byte 26 ends the input:
 //   neither it nor anything after it is ever read.
-// - Channels reach the system only through channel_io(), the platform
-//   layer's calls unless a test puts others in.
+// - Channels, and the failure report, reach the system only through
+//   channel_io(), the platform layer's calls unless a test puts others in.
 // The channel's layout is text_channel_layout.h's, for this unit and tests.
 #pragma once
 
@@ -35,16 +36,21 @@ TextChannel& standard_input();
 TextChannel& standard_output();
 TextChannel& output_file();
 
-// The system calls the channels make.
+// Every system call the channels and the failure report make.
 struct ChannelIo {
+  platform::Handle (*standard_handle)(platform::StandardStream stream);
+  bool (*is_character_device)(platform::Handle handle);
+  platform::OpenResult (*create)(const char* name);
   platform::TransferResult (*read)(platform::Handle handle, char* buffer, std::size_t capacity);
   platform::TransferResult (*write)(platform::Handle handle, const char* bytes, std::size_t count);
   int (*close)(platform::Handle handle);
   int (*cut)(platform::Handle handle, std::uint64_t size);
 };
 
-inline constexpr ChannelIo kPlatformChannelIo{platform::read_some, platform::write_some, platform::close_handle,
-                                              platform::cut_file};
+inline constexpr ChannelIo kPlatformChannelIo{
+    platform::standard_handle, platform::is_character_device, platform::create_output_file,
+    platform::read_some,       platform::write_some,          platform::close_handle,
+    platform::cut_file};
 
 ChannelIo& channel_io();
 

@@ -160,8 +160,9 @@ TEST(ReadLimitBlocks, FindsATokenAfterManyBlocksOfBlanks) {
 // A device in memory for the channels' system calls, reached through the
 // handle: reads fail with `read_error`, or serve `input`; every write is
 // recorded, and those from the `failing_write`-th on (once, or for good)
-// store nothing and fail with `write_error`.
+// store nothing and fail with `write_error`. A console is a character device.
 struct FakeDevice {
+  bool is_console = false;
   int read_error = 0;
   std::string input;
   std::size_t failing_write = 0;
@@ -169,6 +170,7 @@ struct FakeDevice {
   int write_error = 112;
   std::size_t writes = 0;
   std::string stored;
+  std::vector<std::string> written;  // each write's bytes
   std::size_t cut_to = std::string::npos;
 
   platform::Handle handle() { return reinterpret_cast<platform::Handle>(this); }
@@ -176,10 +178,23 @@ struct FakeDevice {
 };
 
 // Puts the fake device's calls into the channels' table while it lives.
+// The standard streams are `standard_device` (closed while it is null), and
+// creating a file opens `created_device`.
 class InMemoryIo {
  public:
+  inline static FakeDevice* standard_device = nullptr;
+  inline static FakeDevice* created_device = nullptr;
+
   InMemoryIo() {
     channel_io() = {
+        [](platform::StandardStream) {
+          return standard_device == nullptr ? platform::kNoHandle : standard_device->handle();
+        },
+        [](platform::Handle handle) { return FakeDevice::of(handle).is_console; },
+        [](const char*) {
+          return created_device == nullptr ? platform::OpenResult{platform::kNoHandle, platform::kErrorAccessDenied}
+                                           : platform::OpenResult{created_device->handle(), 0};
+        },
         [](platform::Handle handle, char* buffer, std::size_t capacity) {
           FakeDevice& device = FakeDevice::of(handle);
           if (device.read_error != 0) {
@@ -197,6 +212,7 @@ class InMemoryIo {
             return platform::TransferResult{0, device.write_error};
           }
           device.stored.append(bytes, count);
+          device.written.emplace_back(bytes, count);
           return platform::TransferResult{count, 0};
         },
         [](platform::Handle) { return 0; },
@@ -205,10 +221,83 @@ class InMemoryIo {
           return 0;
         }};
   }
-  ~InMemoryIo() { channel_io() = kPlatformChannelIo; }
+  ~InMemoryIo() {
+    channel_io() = kPlatformChannelIo;
+    standard_device = created_device = nullptr;
+  }
   InMemoryIo(const InMemoryIo&) = delete;
   InMemoryIo& operator=(const InMemoryIo&) = delete;
 };
+
+TEST(StandardChannels, AClosedStreamRecordsTheLayersOwnCode) {
+  const InMemoryIo io;
+  take_pending_io_code();
+  TextChannel input{ChannelKind::standard_input};
+  EXPECT_EQ(read_integer(input), 0);
+  EXPECT_EQ(take_pending_io_code(), 104);
+  TextChannel output{ChannelKind::standard_output};
+  write_text(output, "Granica:");
+  EXPECT_EQ(take_pending_io_code(), 105);
+}
+
+// Standard output on a console, and on a pipe or file.
+TEST(StandardOutput, WritesEachStatementInOneWriteOnAConsoleAndWholeBlocksElsewhere) {
+  for (const bool console : {true, false}) {
+    SCOPED_TRACE(console ? "console" : "pipe");
+    const InMemoryIo io;
+    FakeDevice device;
+    device.is_console = console;
+    InMemoryIo::standard_device = &device;
+    TextChannel output{ChannelKind::standard_output};
+    write_text(output, "Granica:");
+    end_output_statement(output);
+    write_text(output, "(4,");
+    write_number(output, 13);
+    write_text(output, ")");
+    EXPECT_EQ(device.writes, console ? 1U : 0U) << "nothing written before the statement ends";
+    write_line_end(output);
+    end_output_statement(output);
+    for (int line = 0; line < 20; ++line) {
+      write_text(output, "(16,73)\r\n");
+      end_output_statement(output);
+    }
+    flush_channel(output);
+    const std::string expected = "Granica:(4,13)\r\n" + [] {
+      std::string lines;
+      for (int line = 0; line < 20; ++line) {
+        lines += "(16,73)\r\n";
+      }
+      return lines;
+    }();
+    EXPECT_EQ(device.stored, expected);
+    if (console) {
+      ASSERT_EQ(device.written.size(), 22U);
+      EXPECT_EQ(device.written[0], "Granica:");
+      EXPECT_EQ(device.written[1], "(4,13)\r\n");
+    } else {
+      EXPECT_EQ(device.written.size(), 2U) << "one whole block, then the rest";
+      EXPECT_EQ(device.written[0].size(), kChannelBufferSize);
+    }
+    EXPECT_EQ(take_pending_io_code(), 0);
+  }
+}
+
+TEST(StandardOutput, ARefusedStatementOnAConsoleIsNotWrittenAgainAtItsEnd) {
+  const InMemoryIo io;
+  FakeDevice device;
+  device.is_console = true;
+  device.failing_write = 1;
+  InMemoryIo::standard_device = &device;
+  TextChannel output{ChannelKind::standard_output};
+  take_pending_io_code();
+  write_text(output, std::string(kChannelBufferSize + 10, 'a'));
+  end_output_statement(output);
+  EXPECT_EQ(device.writes, 1U) << "only the refused block was tried";
+  EXPECT_EQ(take_pending_io_code(), 112);
+  write_text(output, "b");
+  end_output_statement(output);
+  EXPECT_EQ(device.stored, std::string(kChannelBufferSize, 'a') + "b") << "the refused bytes, kept, then the next";
+}
 
 TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
   const InMemoryIo io;
@@ -327,6 +416,29 @@ TEST(RefusedWrites, LeaveTheFileWholeLinesInOrderAfterEveryFailedWrite) {
       EXPECT_EQ(kept, whole_lines_within(full, stored_blocks * kChannelBufferSize));
     }
   }
+}
+
+TEST(CreatedFile, IsOpenedThroughTheTableAndWrittenOnlyInBlocksAndAtTheClose) {
+  const InMemoryIo io;
+  take_pending_io_code();
+  TextChannel refused;
+  create_file(refused, "Zembrovik.out");
+  EXPECT_EQ(take_pending_io_code(), 5);
+  write_text(refused, "(4,13)\r\n");
+  close_file(refused);
+  EXPECT_EQ(take_pending_io_code(), 0) << "a file that never opened takes nothing and reports nothing more";
+
+  FakeDevice device;
+  device.is_console = true;  // a named file is never written a statement at a time
+  InMemoryIo::created_device = &device;
+  TextChannel channel;
+  create_file(channel, "Zembrovik.out");
+  write_text(channel, "(4,13)\r\n");
+  end_output_statement(channel);
+  EXPECT_EQ(device.writes, 0U);
+  close_file(channel);
+  EXPECT_EQ(device.stored, "(4,13)\r\n");
+  EXPECT_EQ(take_pending_io_code(), 0);
 }
 
 TEST_F(OutputFile, ADirectoryCannotBeCreated) {
