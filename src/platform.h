@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace platform {
 
@@ -85,14 +84,5 @@ void convert_for_console(std::string& text);
 const std::string& module_name();
 
 [[noreturn]] void exit_process(int status);
-
-#ifndef _WIN32
-// The Windows system error code that stands for a POSIX errno value.
-int error_code_for_errno(int errno_value);
-
-// The file name in an executable's path as the kernel shows it, without the
-// directory and without the mark of an executable removed from disk.
-std::string module_name_from_path(std::string_view path);
-#endif
 
 }  // namespace platform

@@ -17,6 +17,54 @@ namespace {
 
 int descriptor(Handle handle) { return static_cast<int>(handle); }
 
+// The Windows system error code that stands for a POSIX errno value.
+int error_code_for_errno(int errno_value) {
+  switch (errno_value) {
+    case 0:
+      return 0;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+      return kErrorAccessDenied;
+    case ENOENT:
+      return kErrorFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+      return kErrorPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return kErrorTooManyOpenFiles;
+    case EBADF:
+      return kErrorInvalidHandle;
+    case ENOSPC:
+    case EDQUOT:
+      return kErrorDiskFull;
+    case EPIPE:
+      return kErrorNoData;
+    case EIO:
+      return kErrorIoDevice;
+    default:
+      return kErrorGeneralFailure;
+  }
+}
+
+// The file name in an executable's path as the kernel shows it, without the
+// directory and without the mark the kernel adds to an executable removed
+// from disk. A file whose own name ends like that mark keeps it.
+std::string module_name_from_path(std::string path) {
+  constexpr std::string_view kRemovedMark = " (deleted)";
+  struct stat named {};
+  struct stat running {};
+  const bool named_file_runs = stat(path.c_str(), &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
+                               named.st_dev == running.st_dev && named.st_ino == running.st_ino;
+  if (path.ends_with(kRemovedMark) && !named_file_runs) {
+    path.resize(path.size() - kRemovedMark.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // Runs a system call again for as long as a signal interrupts it.
 template <typename SystemCall>
 auto retry_interrupted(SystemCall call) {
@@ -53,7 +101,7 @@ std::string find_module_name() {
   char path[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
   if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
-    return module_name_from_path({path, static_cast<std::size_t>(length)});
+    return module_name_from_path(std::string(path, static_cast<std::size_t>(length)));
   }
   // Without /proc: the name the program was started by.
   const auto* started_as = reinterpret_cast<const char*>(getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
@@ -64,46 +112,6 @@ std::string find_module_name() {
 }
 
 }  // namespace
-
-int error_code_for_errno(int errno_value) {
-  switch (errno_value) {
-    case 0:
-      return 0;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-      return kErrorAccessDenied;
-    case ENOENT:
-      return kErrorFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return kErrorPathNotFound;
-    case EMFILE:
-    case ENFILE:
-      return kErrorTooManyOpenFiles;
-    case EBADF:
-      return kErrorInvalidHandle;
-    case ENOSPC:
-    case EDQUOT:
-      return kErrorDiskFull;
-    case EPIPE:
-      return kErrorNoData;
-    case EIO:
-      return kErrorIoDevice;
-    default:
-      return kErrorGeneralFailure;
-  }
-}
-
-std::string module_name_from_path(std::string_view path) {
-  constexpr std::string_view kRemovedMark = " (deleted)";
-  if (path.ends_with(kRemovedMark)) {
-    path.remove_suffix(kRemovedMark.size());
-  }
-  const std::size_t slash = path.rfind('/');
-  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
 
 void prepare_process() {
   // A reader that goes away, or a file size limit, must show up as a reported

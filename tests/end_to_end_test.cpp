@@ -518,6 +518,18 @@ TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
   EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "renamed-copy"));
 }
 
+TEST_F(EndToEnd, AnExecutableNamedLikeARemovedOneKeepsItsWholeName) {
+  if (under_wine()) {
+    GTEST_SKIP() << "the copy is a Linux executable; Windows names a running module by its own file";
+  }
+  const fs::path copy = root_ / "zemb (deleted)";
+  fs::copy_file(command_words().front(), copy);
+  const int status = wait_for_exit(start_command(
+      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "zemb (deleted)"));
+}
+
 TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
   if (under_wine()) {
     GTEST_SKIP() << "Wine needs /proc; Windows names a running module by its own file";

@@ -80,8 +80,8 @@ TEST(DividesInDouble, IsExactOnBothSidesOfTheEndOfExactDoublesAndUpTo2To64) {
 
 TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
   const auto check = [](auto divides, std::uint32_t d) {
-    for (const std::uint32_t n : {0U, 1U, d - 1, d, d + 1, 2 * d, UINT32_MAX / d * d, UINT32_MAX / d * d + 1,
-                                  UINT32_MAX - 1, UINT32_MAX}) {
+    for (const std::uint32_t n :
+         {0U, 1U, d - 1, d, d + 1, 2 * d, UINT32_MAX / d * d, UINT32_MAX / d * d + 1, UINT32_MAX - 1, UINT32_MAX}) {
       ASSERT_EQ(divides(n), n % d == 0) << "n " << n << ", d " << d;
     }
   };

@@ -71,8 +71,8 @@ TEST(SettlePending, StopsOnAMarkedCompositeOrOneUnmarkedTooMany) {
   const PendingNumber prime = kPrimes[2];
   const PendingNumber composite = kComposites[2];
   for (const Case& c : {
-           Case{{prime, composite}, {true, false}, 1, false},   // a marked prime leaves no trace
-           Case{{prime, composite}, {false, true}, 5, true},    // a marked composite decides
+           Case{{prime, composite}, {true, false}, 1, false},  // a marked prime leaves no trace
+           Case{{prime, composite}, {false, true}, 5, true},   // a marked composite decides
            Case{{composite, composite}, {false, false}, 1, true},
            Case{{composite, composite}, {false, false}, 2, false},
            Case{{composite}, {false}, 0, true},

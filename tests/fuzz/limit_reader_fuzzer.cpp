@@ -159,6 +159,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto consumed = static_cast<std::size_t>(bytes_read) - (channel.length - channel.position);
     require(consumed == model.line_end);
   }
-  require(static_cast<std::size_t>(bytes_read) <= model.line_end + kChannelBufferSize);
+  // No block is read beyond the one that holds the line's last byte (or the
+  // byte 26 that ends the input): on a console that would wait for another
+  // typed line.
+  const std::size_t bytes_seen = model.line_end + (model.ended_by_code_26 ? 1 : 0);
+  const std::size_t whole_blocks = (bytes_seen + kChannelBufferSize - 1) / kChannelBufferSize * kChannelBufferSize;
+  require(static_cast<std::size_t>(bytes_read) <= whole_blocks);
   return 0;
 }
