@@ -49,22 +49,6 @@ int error_code_for_errno(int errno_value) {
   }
 }
 
-// The file name in an executable's path as the kernel shows it, without the
-// directory and without the mark the kernel adds to an executable removed
-// from disk. A file whose own name ends like that mark keeps it.
-std::string module_name_from_path(std::string path) {
-  constexpr std::string_view kRemovedMark = " (deleted)";
-  struct stat named {};
-  struct stat running {};
-  const bool named_file_runs = stat(path.c_str(), &named) == 0 && stat("/proc/self/exe", &running) == 0 &&
-                               named.st_dev == running.st_dev && named.st_ino == running.st_ino;
-  if (path.ends_with(kRemovedMark) && !named_file_runs) {
-    path.resize(path.size() - kRemovedMark.size());
-  }
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // Runs a system call again for as long as a signal interrupts it.
 template <typename SystemCall>
 auto retry_interrupted(SystemCall call) {
@@ -91,10 +75,28 @@ ssize_t transfer_waiting(int fd, short events, SystemCall call) {
   }
 }
 
-// True when `fd` and the standard stream `standard_fd` are the same file.
-bool is_same_file(const struct stat& file, int standard_fd) {
-  struct stat standard {};
-  return fstat(standard_fd, &standard) == 0 && standard.st_dev == file.st_dev && standard.st_ino == file.st_ino;
+// True when `file` and the open descriptor `fd` are the same file.
+bool is_same_file(const struct stat& file, int fd) {
+  struct stat other {};
+  return fstat(fd, &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino;
+}
+
+// The file name in an executable's path as the kernel shows it, without the
+// directory and without the mark the kernel adds to an executable removed
+// from disk. A file whose own name ends like that mark keeps it.
+std::string module_name_from_path(std::string path) {
+  constexpr std::string_view kRemovedMark = " (deleted)";
+  struct stat named {};
+  const int running = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  const bool named_file_runs = running != -1 && stat(path.c_str(), &named) == 0 && is_same_file(named, running);
+  if (running != -1) {
+    close(running);
+  }
+  if (path.ends_with(kRemovedMark) && !named_file_runs) {
+    path.resize(path.size() - kRemovedMark.size());
+  }
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string find_module_name() {

@@ -52,12 +52,20 @@ std::string report(const char* location, const std::string& message,
   return "Exception EInOutError in module " + module + " at " + location + ".\r\n" + message + ".\r\n\r\n";
 }
 
-// Set when the suite drives the Windows build under Wine, where a few
-// platform facts differ; each difference is named where it matters.
-bool under_wine() {
-  const char* value = std::getenv("ZEMBROVIK_UNDER_WINE");
+bool setting_is_on(const char* name) {
+  const char* value = std::getenv(name);
   return value != nullptr && *value != '\0' && *value != '0';
 }
+
+// Set when the suite drives the Windows build under Wine, where a few
+// platform facts differ; each difference is named where it matters.
+bool under_wine() { return setting_is_on("ZEMBROVIK_UNDER_WINE"); }
+
+// Set when the program runs under qemu-user (another processor's build).
+bool under_emulator() { return setting_is_on("ZEMBROVIK_UNDER_EMULATOR"); }
+
+// Set when the program is linked statically, so no preloaded library reaches it.
+bool linked_statically() { return setting_is_on("ZEMBROVIK_LINKED_STATICALLY"); }
 
 // The code of a write into a pipe whose reader has gone: ERROR_NO_DATA on
 // Windows and in our POSIX layer; Wine reports ERROR_PIPE_NOT_CONNECTED.
@@ -258,6 +266,9 @@ TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
   if (under_wine()) {
     GTEST_SKIP() << "valgrind checks the Linux build; under Wine it would check Wine itself";
   }
+  if (under_emulator()) {
+    GTEST_SKIP() << "valgrind checks the native build; under qemu it would check qemu itself";
+  }
 #ifdef ZEMBROVIK_PROGRAM_SANITIZED
   GTEST_SKIP() << "this build's program runs under the sanitizers, which valgrind cannot run";
 #endif
@@ -385,6 +396,12 @@ TEST_F(WriteFaults, EveryFailedWriteLeavesWholeLinesInOrder) {
     GTEST_SKIP() << "the write shim is preloaded into Linux programs; Wine's own I/O layer sits between it and "
                     "zembrovik.exe";
   }
+  if (under_emulator()) {
+    GTEST_SKIP() << "the write shim is an x86-64 library: preloaded, it would reach qemu's writes, not the program's";
+  }
+  if (linked_statically()) {
+    GTEST_SKIP() << "the program is linked statically, and a statically linked program takes no preloaded library";
+  }
   const Outcome full = run(kInput);
   ASSERT_EQ(full.status, 0);
   const std::string all = results();
@@ -502,10 +519,10 @@ TEST_F(EndToEnd, TheModuleNameIsTheStartedExecutablesEvenAfterItIsReplaced) {
     GTEST_SKIP() << "the copy is a Linux executable; Windows names a running module by its own file";
   }
   const fs::path copy = root_ / "renamed-copy";
-  fs::copy_file(command_words().front(), copy);
+  fs::copy_file(command_words().back(), copy);
   int input_ends[2];
   ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
-  const pid_t pid = start_command(work(), {copy.string()},
+  const pid_t pid = start_command(work(), command_for(copy.string()),
                                   {input_ends[0], capture_descriptor("stdout"), capture_descriptor("stderr")});
   close(input_ends[0]);
   ASSERT_TRUE(wait_until_held(results_path()));
@@ -523,9 +540,10 @@ TEST_F(EndToEnd, AnExecutableNamedLikeARemovedOneKeepsItsWholeName) {
     GTEST_SKIP() << "the copy is a Linux executable; Windows names a running module by its own file";
   }
   const fs::path copy = root_ / "zemb (deleted)";
-  fs::copy_file(command_words().front(), copy);
-  const int status = wait_for_exit(start_command(
-      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}));
+  fs::copy_file(command_words().back(), copy);
+  const int status =
+      wait_for_exit(start_command(work(), command_for(copy.string()),
+                                  {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "zemb (deleted)"));
 }
@@ -538,9 +556,10 @@ TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
   GTEST_SKIP() << "the sanitizers' runtime needs /proc";
 #endif
   const fs::path copy = root_ / "renamed-copy";
-  fs::copy_file(command_words().front(), copy);
+  fs::copy_file(command_words().back(), copy);
   const int status = wait_for_exit(start_command(
-      work(), {copy.string()}, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}, [] {
+      work(), command_for(copy.string()),
+      {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}, [] {
         // A mount namespace of its own with an empty /proc; only where that
         // is allowed.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||

@@ -163,7 +163,7 @@ TEST(Differential, SearchToAMillionGivesThePlainSearchsLines) {
   const std::string expected{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
   std::string lines;
   for (const auto& [smaller, larger] : search_pairs(run_search, 1000000)) {
-    lines += "(" + std::to_string(smaller) + "," + std::to_string(larger) + ")\r\n";
+    lines.append("(").append(std::to_string(smaller)).append(",").append(std::to_string(larger)).append(")\r\n");
   }
   EXPECT_EQ(lines, expected);
 }

@@ -33,6 +33,12 @@ const std::vector<std::string>& command_words() {
   return words;
 }
 
+std::vector<std::string> command_for(const std::string& program) {
+  std::vector<std::string> words = command_words();
+  words.back() = program;
+  return words;
+}
+
 namespace {
 
 void install_stream(int source, int target) {

@@ -28,6 +28,10 @@ const std::string& expected_module_name();
 // executable.
 const std::vector<std::string>& command_words();
 
+// The command line with `program` in place of the program's file (its last
+// word), for a copy of the program started the same way.
+std::vector<std::string> command_for(const std::string& program);
+
 // Starts the program in `folder`, its command line after `prefix` (a tool
 // that runs it, such as valgrind). `in_child` runs in the new process just
 // before the program is executed.

@@ -16,8 +16,12 @@ struct FoundPairs {
 
   PairSink sink() {
     return {[](void* context, std::int64_t smaller, std::int64_t larger) {
-              static_cast<FoundPairs*>(context)->text +=
-                  "(" + std::to_string(smaller) + "," + std::to_string(larger) + ")";
+              static_cast<FoundPairs*>(context)
+                  ->text.append("(")
+                  .append(std::to_string(smaller))
+                  .append(",")
+                  .append(std::to_string(larger))
+                  .append(")");
             },
             this};
   }

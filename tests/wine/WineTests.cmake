@@ -5,11 +5,7 @@ if(NOT ZEMBROVIK_WINE OR NOT ZEMBROVIK_SETARCH)
   message(FATAL_ERROR "The Windows tests need Wine and setarch (Debian packages wine64, util-linux).")
 endif()
 find_program(ZEMBROVIK_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(ZEMBROVIK_HOST_END_TO_END_TESTS "${CMAKE_SOURCE_DIR}/build/default/tests/end_to_end_tests"
-  CACHE FILEPATH "The end-to-end runner of the Linux build")
-if(NOT EXISTS "${ZEMBROVIK_HOST_END_TO_END_TESTS}")
-  message(FATAL_ERROR "Build the default preset first: ${ZEMBROVIK_HOST_END_TO_END_TESTS} is missing.")
-endif()
+include(${CMAKE_CURRENT_SOURCE_DIR}/host_end_to_end.cmake)
 
 set(wine_prefix "${CMAKE_BINARY_DIR}/wine-prefix")
 set(wine_script ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix} WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=
@@ -29,21 +25,6 @@ set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
 gtest_discover_tests(unit_tests NO_PRETTY_VALUES PROPERTIES FIXTURES_REQUIRED wine)
 
 string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_BINARY_DIR}/zembrovik.exe")
-execute_process(COMMAND "${ZEMBROVIK_HOST_END_TO_END_TESTS}" --gtest_list_tests
-  OUTPUT_VARIABLE listing RESULT_VARIABLE listing_result)
-if(NOT listing_result EQUAL 0)
-  message(FATAL_ERROR "Cannot list the end-to-end tests: ${listing_result}")
-endif()
-string(REPLACE "\n" ";" listing_lines "${listing}")
-foreach(line IN LISTS listing_lines)
-  if(line MATCHES "^([^ ].*\\.)$")
-    set(suite "${CMAKE_MATCH_1}")
-  elseif(line MATCHES "^  ([^ #]+)")
-    set(name "${suite}${CMAKE_MATCH_1}")
-    add_test(NAME "wine/${name}" COMMAND "${ZEMBROVIK_HOST_END_TO_END_TESTS}" "--gtest_filter=${name}")
-    set_tests_properties("wine/${name}" PROPERTIES
-      FIXTURES_REQUIRED wine
-      SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
-      ENVIRONMENT "ZEMBROVIK_COMMAND=${wine_command};ZEMBROVIK_MODULE=zembrovik.exe;ZEMBROVIK_UNDER_WINE=1")
-  endif()
-endforeach()
+add_host_end_to_end_tests(wine
+  "ZEMBROVIK_COMMAND=${wine_command};ZEMBROVIK_MODULE=zembrovik.exe;ZEMBROVIK_UNDER_WINE=1"
+  FIXTURES_REQUIRED wine)
