@@ -1,12 +1,17 @@
 # Drives CMake. `make run` builds the program and runs it in the current
 # directory; `make test` builds and runs every test: the Linux build's, then
-# the Windows build's under Wine. With CI set in the environment, compiler
-# warnings are errors and a missing Windows toolchain fails the run.
+# the Windows build's under Wine. `make arm64` and `make i386` build and test
+# the other Linux targets. With CI set in the environment, compiler warnings
+# are errors and a missing cross toolchain fails the run. Tests run on every
+# core.
 CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
+TEST_FLAGS := -j $(shell nproc)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
+ARM64_TOOLS := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
+I386_TOOLS := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
 
-.PHONY: build run test windows test-windows package package-windows sanitize fuzz check benchmark clean
+.PHONY: build run test windows test-windows arm64 i386 package package-windows sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -25,7 +30,7 @@ windows: build
 	cmake --build --preset windows
 
 test: build
-	ctest --preset default
+	ctest --preset default $(TEST_FLAGS)
 	@$(MAKE) --no-print-directory test-windows
 
 # The Debian package and, with the Windows tools, the Windows zip, into
@@ -37,7 +42,7 @@ package: build
 # The Windows legs: without the tools they are skipped, or fail under CI.
 ifeq ($(WINDOWS_TOOLS),found)
 test-windows: windows
-	ctest --preset windows
+	ctest --preset windows $(TEST_FLAGS)
 package-windows: windows
 	cpack --preset zip
 else ifdef CI
@@ -49,11 +54,42 @@ test-windows package-windows:
 	@echo "Skipping $@: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
 endif
 
+# The other Linux targets, each built into build/<target> and tested with the
+# Linux build's end-to-end runner: arm64 under qemu-user, 32-bit x86 natively.
+# Without their tools they are skipped, or fail under CI.
+ifeq ($(ARM64_TOOLS),found)
+arm64: build
+	cmake --preset arm64 $(CONFIGURE_FLAGS)
+	cmake --build --preset arm64
+	ctest --preset arm64 $(TEST_FLAGS)
+else ifdef CI
+arm64:
+	@echo "$@ needs aarch64-linux-gnu-g++ and qemu-aarch64 (packages g++-aarch64-linux-gnu, qemu-user)." >&2
+	@exit 1
+else
+arm64:
+	@echo "Skipping $@: install g++-aarch64-linux-gnu and qemu-user to build and test the arm64 program."
+endif
+
+ifeq ($(I386_TOOLS),found)
+i386: build
+	cmake --preset i386 $(CONFIGURE_FLAGS)
+	cmake --build --preset i386
+	ctest --preset i386 $(TEST_FLAGS)
+else ifdef CI
+i386:
+	@echo "$@ needs i686-linux-gnu-g++ (package g++-i686-linux-gnu)." >&2
+	@exit 1
+else
+i386:
+	@echo "Skipping $@: install g++-i686-linux-gnu to build and test the 32-bit x86 program."
+endif
+
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
 	cmake --preset sanitize $(CONFIGURE_FLAGS)
 	cmake --build --preset sanitize
-	ctest --preset sanitize
+	ctest --preset sanitize $(TEST_FLAGS)
 
 # Fuzzes the limit reader for FUZZ_SECONDS, from the seed corpus; what it
 # learns stays in build/fuzz/corpus.

@@ -269,6 +269,10 @@ TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
   if (under_emulator()) {
     GTEST_SKIP() << "valgrind checks the native build; under qemu it would check qemu itself";
   }
+  if (linked_statically()) {
+    GTEST_SKIP() << "valgrind cannot replace the allocator of a statically linked program, and reports the C "
+                    "library's own start-up";
+  }
 #ifdef ZEMBROVIK_PROGRAM_SANITIZED
   GTEST_SKIP() << "this build's program runs under the sanitizers, which valgrind cannot run";
 #endif
