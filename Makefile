@@ -5,6 +5,11 @@
 # are errors and a missing cross toolchain fails the run. Tests run on every
 # core.
 CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
+# Builds and packages are stamped with the time of the last commit (or of
+# CMakeLists.txt outside a git checkout), unless the environment sets one, so
+# that two builds of the same sources give the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+export SOURCE_DATE_EPOCH
 TEST_FLAGS := -j $(shell nproc)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)

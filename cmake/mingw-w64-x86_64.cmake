@@ -14,6 +14,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# Flags a packager sets in the environment are for the native build (ELF
+# linker options such as -z relro would fail here); the Windows build takes
+# its own, set in CMakeLists.txt.
+foreach(variable CFLAGS CXXFLAGS CPPFLAGS LDFLAGS)
+  unset(ENV{${variable}})
+endforeach()
+
 # No libstdc++, libgcc or winpthread DLLs: the .exe runs on a bare Windows.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

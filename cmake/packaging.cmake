@@ -24,17 +24,20 @@ else()
     "Files: *\n"
     "Copyright: 2026 The zembrovik developers\n"
     "License: Expat\n${license_text}")
-  foreach(document zembrovik.1 changelog)
+  # README too, as Debian compresses documentation of more than 4 kB.
+  configure_file(README.md README.md COPYONLY)
+  foreach(document zembrovik.1 changelog README.md)
     add_custom_command(OUTPUT ${document}.gz
       COMMAND ${ZEMBROVIK_GZIP} -9nc ${document} > ${document}.gz
       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${document} VERBATIM)
   endforeach()
-  add_custom_target(documents ALL DEPENDS zembrovik.1.gz changelog.gz)
+  add_custom_target(documents ALL DEPENDS zembrovik.1.gz changelog.gz README.md.gz)
 
   install(TARGETS zembrovik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES README.md ${CMAKE_CURRENT_BINARY_DIR}/copyright ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz
-    DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zembrovik)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -43,6 +46,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Without dpkg-shlibdeps CPack would make a package with no Depends.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_requirements.cmake)
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
