@@ -1,16 +1,21 @@
 // Times the whole search against its plain form at the limits 10^3 to 10^6
 // and prints how many times faster the search is. Each benchmark reports
-// the number of pairs it found, so the two can be seen to agree.
+// the number of pairs it found, so the two can be seen to agree. A last case
+// estimates a whole run at the largest limit from a sample of sums.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "number_tests.h"
 #include "plain_number_tests.h"
 #include "search.h"
+#include "search_state.h"
 
 namespace {
 
@@ -35,6 +40,55 @@ void BM_PlainSearch(benchmark::State& state) { time_search<plain_run_search>(sta
 
 BENCHMARK(BM_Search)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSearch)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+// A whole run at the limit 2147483647 examines every odd sum s <= 2^31 whose
+// s - 2 is not prime. Each octave [2^k, 2^(k+1)) is sampled with the same
+// fixed sums every time; the mean time of its sample, times the number of
+// sums the run examines there (the odd numbers less the primes, by the prime
+// number theorem), is the octave's share of the estimate.
+constexpr std::int32_t kLargestLimit = 2147483647;
+constexpr int kSumsPerOctave = 256;
+
+double sums_examined_in_octave(int octave) {
+  const double low = std::ldexp(1.0, octave);
+  const double high = std::ldexp(1.0, octave + 1);
+  const double odd_numbers = (high - low) / 2;
+  const double primes = (high - low) / std::log((low + high) / 2);
+  return odd_numbers - primes;
+}
+
+void BM_WholeRangeEstimate(benchmark::State& state) {
+  search_state.limit = kLargestLimit;
+  std::int64_t pairs_found = 0;
+  double estimated_seconds = 0;
+  for (auto _ : state) {
+    estimated_seconds = 0;
+    std::uint64_t random = 88172645463325252ULL;  // the same sample every run
+    for (int octave = 3; octave <= 30; ++octave) {
+      std::vector<std::int64_t> sums;
+      while (sums.size() < kSumsPerOctave) {
+        random ^= random << 13;
+        random ^= random >> 7;
+        random ^= random << 17;
+        const std::int64_t sum =
+            ((std::int64_t{1} << octave) + static_cast<std::int64_t>(random % (1ULL << octave))) | 1;
+        if (sum >= 5 && !is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+          sums.push_back(sum);
+        }
+      }
+      const auto start = std::chrono::steady_clock::now();
+      for (const std::int64_t sum : sums) {
+        examine_sum(sum, {count_pair, &pairs_found});
+      }
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+      estimated_seconds += spent.count() / kSumsPerOctave * sums_examined_in_octave(octave);
+    }
+  }
+  state.counters["estimate_hours"] = estimated_seconds / 3600;
+  std::printf("whole run at the limit %d: estimated %.1f hours\n", kLargestLimit, estimated_seconds / 3600);
+}
+
+BENCHMARK(BM_WholeRangeEstimate)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Prints the runs as usual and keeps their times, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
