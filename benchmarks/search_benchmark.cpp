@@ -4,10 +4,10 @@
 // estimates a whole run at the largest limit from a sample of sums.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -76,12 +76,13 @@ void BM_WholeRangeEstimate(benchmark::State& state) {
           sums.push_back(sum);
         }
       }
-      const auto start = std::chrono::steady_clock::now();
+      // Processor time, which a busy machine disturbs less than wall time.
+      const std::clock_t start = std::clock();
       for (const std::int64_t sum : sums) {
         examine_sum(sum, {count_pair, &pairs_found});
       }
-      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      estimated_seconds += spent.count() / kSumsPerOctave * sums_examined_in_octave(octave);
+      const double spent = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+      estimated_seconds += spent / kSumsPerOctave * sums_examined_in_octave(octave);
     }
   }
   state.counters["estimate_hours"] = estimated_seconds / 3600;

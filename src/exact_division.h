@@ -62,7 +62,10 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
   if (n >= kExactInDouble) {
     return n % d == 0;
   }
-  const double quotient = static_cast<double>(n) / static_cast<double>(d);
+  // Both below 2^63 here (d <= n, or the quotient is below 1 and not whole
+  // unless n is 0): signed conversions, a single instruction each.
+  const double quotient =
+      static_cast<double>(static_cast<std::int64_t>(n)) / static_cast<double>(static_cast<std::int64_t>(d));
   return quotient == static_cast<double>(static_cast<std::int64_t>(quotient));
 }
 

@@ -116,50 +116,31 @@ struct OddFactorization {
   int count = 0;
 };
 
-template <typename Number>
-void record_prime(OddFactorization<Number>& factorization, Number prime, int power) {
-  for (int index = 0; index < factorization.count; ++index) {
-    if (factorization.primes[index] == prime) {
-      factorization.powers[index] += power;
-      return;
-    }
-  }
-  assert(factorization.count < static_cast<int>(factorization.primes.size()));
-  factorization.primes[factorization.count] = prime;
-  factorization.powers[factorization.count] = power;
-  ++factorization.count;
-}
-
-// Divides every power of `divisor` out of n, recording it.
+// Divides every power of `divisor` out of n; the power.
 template <typename Division, typename Number>
-void divide_out(Number& n, Number divisor, OddFactorization<Number>& factorization) {
+int divide_out(Number& n, Number divisor) {
   int power = 0;
   while (Division::divides(n, divisor)) {
     n /= divisor;
     ++power;
   }
-  if (power > 0) {
-    record_prime(factorization, divisor, power);
-  }
+  return power;
 }
 
-// Divides out the divisors of one base whose bits are set in `lanes`, in
-// order.
-template <typename Division, typename Number>
-void divide_out_lanes(Number& n, Number base, std::uint32_t lanes, OddFactorization<Number>& factorization) {
-  for (; lanes != 0; lanes &= lanes - 1) {
-    divide_out<Division>(n, base + kWheelOffsets[std::countr_zero(lanes)], factorization);
+// Hands each odd prime of n (n odd) and its power to `found`, in ascending
+// order, as trial division finds it; stops, and returns false, as soon as
+// `found` does. The trial divisors are 3, 5 and those prime to 30: eight in
+// every thirty numbers. Below 2^32 the eight of a base are tried together in
+// the vector divider, and only those that divide are divided out; above,
+// each is tried in turn.
+template <typename Division, typename Number, typename Found>
+bool factor_odd_number(Number n, Found found) {
+  for (const Number small : {Number{3}, Number{5}}) {
+    const int power = divide_out<Division>(n, small);
+    if (power > 0 && !found(small, power)) {
+      return false;
+    }
   }
-}
-
-// Adds the odd primes of n (n odd) to the factorization. The trial divisors
-// are 3, 5 and those prime to 30: eight in every thirty numbers. Below 2^32
-// the eight of a base are tried together in the vector divider, and only
-// those that divide are divided out; above, each is tried in turn.
-template <typename Division, typename Number>
-void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
-  divide_out<Division>(n, Number{3}, factorization);
-  divide_out<Division>(n, Number{5}, factorization);
   for (Number base = 0;; base += kWheelStretch) {
     const Number first = base + kWheelOffsets[0];
     if (std::uint64_t{first} * first > n) {
@@ -169,58 +150,138 @@ void factor_odd_number(Number n, OddFactorization<Number>& factorization) {
     if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
       lanes = dividing_wheel_divisors(n, base);
     }
-    divide_out_lanes<Division>(n, base, lanes, factorization);
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const Number divisor = base + kWheelOffsets[std::countr_zero(lanes)];
+      const int power = divide_out<Division>(n, divisor);
+      if (power > 0 && !found(divisor, power)) {
+        return false;
+      }
+    }
   }
-  if (n > 1) {
-    record_prime(factorization, n, 1);
+  return n == 1 || found(n, 1);
+}
+
+// A product's factor pairs, judged as its factorization grows: every odd
+// divisor of the part factored so far is a divisor of the product, so its
+// pairs can be judged before the rest is factored, and a test that fails on
+// them never factors the rest. Each pair is judged once, when the divisor
+// that is its smaller factor becomes known.
+template <typename Number>
+struct PairWalk {
+  Number product;
+  int twos;          // the product's factors 2
+  Number next_odd;   // the odd factors the scan has not judged start here
+  Number next_even;  // and so do those that hold every factor 2
+  Number root;
+  OddFactorization<Number> factorization;
+};
+
+// Judges the pairs of the odd divisor `divisor` and of divisor * 2^twos, the
+// two kinds of factor whose pair can have an odd sum, where the scan has not.
+template <typename Number>
+bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tally) {
+  if (divisor >= walk.next_odd && divisor <= walk.root && !judge_pair(divisor, walk.product / divisor, tally)) {
+    return false;
   }
+  const Number even_factor = divisor << walk.twos;
+  return even_factor < walk.next_even || even_factor > walk.root ||
+         judge_pair(even_factor, walk.product / even_factor, tally);
+}
+
+// Judges the pairs of every known odd divisor whose power of the prime at
+// `index` lies above `old_power`: the divisors that prime's new power adds.
+template <typename Number>
+bool judge_new_divisors(const PairWalk<Number>& walk, int index, int old_power, PairTally& tally) {
+  const OddFactorization<Number>& factorization = walk.factorization;
+  std::array<int, 16> lowest{};
+  lowest[index] = old_power + 1;
+  std::array<int, 16> exponents = lowest;
+  std::array<Number, 16> raised{};  // primes[i]^(exponents[i] - lowest[i])
+  raised.fill(1);
+  Number divisor = 1;
+  for (int power = 0; power < lowest[index]; ++power) {
+    divisor *= factorization.primes[index];
+  }
+  for (;;) {
+    if (!judge_divisor(walk, divisor, tally)) {
+      return false;
+    }
+    int next = 0;
+    while (next < factorization.count && exponents[next] == factorization.powers[next]) {
+      divisor /= raised[next];
+      raised[next] = 1;
+      exponents[next] = lowest[next];
+      ++next;
+    }
+    if (next == factorization.count) {
+      return true;
+    }
+    ++exponents[next];
+    raised[next] *= factorization.primes[next];
+    divisor *= factorization.primes[next];
+  }
+}
+
+// Records an odd prime of the product and judges the divisors it adds.
+template <typename Number>
+bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally) {
+  OddFactorization<Number>& factorization = walk.factorization;
+  int index = 0;
+  while (index < factorization.count && factorization.primes[index] != prime) {
+    ++index;
+  }
+  if (index == factorization.count) {
+    assert(factorization.count < static_cast<int>(factorization.primes.size()));
+    factorization.primes[index] = prime;
+    factorization.powers[index] = 0;
+    ++factorization.count;
+  }
+  const int old_power = factorization.powers[index];
+  factorization.powers[index] += power;
+  return judge_new_divisors(walk, index, old_power, tally);
+}
+
+// Factors the odd part of n, a divisor of the walk's product, into the walk,
+// in the narrowest arithmetic that holds it: a part of a wide product that
+// fits 32 bits (the addends of the search's splits always do) is factored
+// with 32-bit divisions and the vector divider.
+template <typename Division, typename Number>
+bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
+  n >>= std::countr_zero(n);
+  const auto found = [&](auto prime, int power) { return add_prime(walk, Number{prime}, power, tally); };
+  if constexpr (sizeof(Number) > sizeof(std::uint32_t)) {
+    if (n <= UINT32_MAX) {
+      return factor_odd_number<IntegerDivision>(static_cast<std::uint32_t>(n), found);
+    }
+  }
+  return factor_odd_number<Division>(n, found);
 }
 
 // The factor pairs whose smaller factor is an odd factor from `next_odd` on,
 // or a multiple of the product's power of two from `next_even` on, up to the
-// root: taken from the odd divisors of the product, built from its odd
-// primes. The product is factored through the current smaller addend where
-// that divides it, since its two parts are smaller.
+// root, from the odd divisors of the product as its factorization grows. The
+// product is factored through the current smaller addend where that divides
+// it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
 bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
-  const auto root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
-  OddFactorization<Number> factorization;
+  PairWalk<Number> walk{
+      product, twos, next_odd, next_even, static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product))),
+      {}};
+  if (!judge_divisor(walk, Number{1}, tally)) {
+    return false;
+  }
   // An addend above the product divides nothing; it could not even be held
   // in a narrow Number.
   const auto addend = static_cast<std::uint64_t>(tally.smaller_addend);
   if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
     const auto part = static_cast<Number>(addend);
-    factor_odd_number<Division>(part >> std::countr_zero(part), factorization);
-    const Number rest = product / part;
-    factor_odd_number<Division>(rest >> std::countr_zero(rest), factorization);
-  } else {
-    factor_odd_number<Division>(product >> twos, factorization);
-  }
-  std::array<int, 16> exponents{};
-  std::array<Number, 16> prime_powers{};
-  Number divisor = 1;
-  for (;;) {
-    if (divisor >= next_odd && divisor <= root && !judge_pair(divisor, product / divisor, tally)) {
+    if (!factor_into_walk<Division>(part, walk, tally) || !factor_into_walk<Division>(product / part, walk, tally)) {
       return false;
     }
-    const Number even_factor = divisor << twos;
-    if (even_factor >= next_even && even_factor <= root && !judge_pair(even_factor, product / even_factor, tally)) {
-      return false;
-    }
-    int index = 0;
-    while (index < factorization.count && exponents[index] == factorization.powers[index]) {
-      divisor /= prime_powers[index];
-      exponents[index] = 0;
-      ++index;
-    }
-    if (index == factorization.count) {
-      return settle_pending_pairs(tally);
-    }
-    ++exponents[index];
-    prime_powers[index] =
-        exponents[index] == 1 ? factorization.primes[index] : prime_powers[index] * factorization.primes[index];
-    divisor *= factorization.primes[index];
+  } else if (!factor_into_walk<Division>(product, walk, tally)) {
+    return false;
   }
+  return settle_pending_pairs(tally);
 }
 
 // How many odd candidates the scan tries before it factors the product:
