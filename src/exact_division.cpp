@@ -1,92 +1,135 @@
-// The vector divider for the eight divisors of a stretch of the wheel.
+// The vector divider: many divisors of one dividend at once, lane by lane.
 #include "exact_division.h"
 
 #include <cstddef>
+#include <utility>
 
 namespace {
 
-template <typename Real>
-constexpr Real offset(std::size_t index) {
-  return static_cast<Real>(kWheelOffsets[index]);
+typedef float Floats __attribute__((vector_size(16)));
+typedef std::int32_t FloatFlags __attribute__((vector_size(16)));
+typedef double Doubles __attribute__((vector_size(16)));
+typedef std::int64_t DoubleFlags __attribute__((vector_size(16)));
+
+// A quotient's nearest whole number, lane by lane. Floats go through 32-bit
+// integers, which hold every quotient of n < 2^24. Doubles are rounded by
+// adding 2^52 and taking it away again, exact for quotients below 2^52.
+Floats whole_part(Floats quotient) {
+  return __builtin_convertvector(__builtin_convertvector(quotient, FloatFlags), Floats);
 }
 
-// The lanes of one 16-byte register for each precision: the offsets of the
-// eight divisors and the bit that stands for each, as constants of the
-// program, and the number that rounds a quotient to a whole number.
-template <typename Real>
-struct WheelLanes;
+Doubles whole_part(Doubles quotient) {
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  return (quotient + kTwoTo52) - kTwoTo52;
+}
 
+template <typename Real>
+struct LanesOf;
 template <>
-struct WheelLanes<float> {
-  typedef float Reals __attribute__((vector_size(16)));
-  typedef std::int32_t Flags __attribute__((vector_size(16)));
-  static constexpr std::size_t kGroups = 2;
-  static constexpr Reals kOffsets[kGroups] = {{offset<float>(0), offset<float>(1), offset<float>(2), offset<float>(3)},
-                                              {offset<float>(4), offset<float>(5), offset<float>(6), offset<float>(7)}};
-  static constexpr Flags kBits[kGroups] = {{1, 2, 4, 8}, {16, 32, 64, 128}};
-  // 2^23: adding it and taking it away again rounds a float from 0 up to
-  // 2^23 to a whole number. A quotient of n < 2^24 by d >= 7 is below that.
-  static constexpr float kRounder = 8388608.0F;
+struct LanesOf<float> {
+  using Reals = Floats;
+  using Flags = FloatFlags;
+};
+template <>
+struct LanesOf<double> {
+  using Reals = Doubles;
+  using Flags = DoubleFlags;
 };
 
-template <>
-struct WheelLanes<double> {
-  typedef double Reals __attribute__((vector_size(16)));
-  typedef std::int64_t Flags __attribute__((vector_size(16)));
-  static constexpr std::size_t kGroups = 4;
-  static constexpr Reals kOffsets[kGroups] = {{offset<double>(0), offset<double>(1)},
-                                              {offset<double>(2), offset<double>(3)},
-                                              {offset<double>(4), offset<double>(5)},
-                                              {offset<double>(6), offset<double>(7)}};
-  static constexpr Flags kBits[kGroups] = {{1, 2}, {4, 8}, {16, 32}, {64, 128}};
-  // 2^52, the same for doubles, whose quotients of n < 2^52 are below it.
-  static constexpr double kRounder = 4503599627370496.0;
+// A table of offsets from a base, as constant vectors of one 16-byte
+// register's lanes, with the bit that stands for each offset.
+template <typename Real, std::size_t Count>
+struct LaneTable {
+  using Reals = typename LanesOf<Real>::Reals;
+  using Flags = typename LanesOf<Real>::Flags;
+  static constexpr std::size_t kWidth = sizeof(Reals) / sizeof(Real);
+  static constexpr std::size_t kGroups = Count / kWidth;
+  static_assert(kGroups * kWidth == Count);
+  std::array<Reals, kGroups> offsets;
+  std::array<Flags, kGroups> bits;
 };
 
-// All eight quotients at once, lane by lane; a quotient is whole exactly
-// when rounding it to a whole number leaves it as it is.
+template <typename Real, std::size_t Count, std::size_t... Lane>
+constexpr void fill_group(LaneTable<Real, Count>& table, const std::array<std::uint32_t, Count>& offsets,
+                          std::size_t group, std::index_sequence<Lane...> /*lanes*/) {
+  constexpr std::size_t kWidth = LaneTable<Real, Count>::kWidth;
+  table.offsets[group] = typename LaneTable<Real, Count>::Reals{static_cast<Real>(offsets[group * kWidth + Lane])...};
+  table.bits[group] = typename LaneTable<Real, Count>::Flags{1 << (group * kWidth + Lane)...};
+}
+
+template <typename Real, std::size_t Count>
+constexpr LaneTable<Real, Count> make_lane_table(const std::array<std::uint32_t, Count>& offsets) {
+  LaneTable<Real, Count> table{};
+  for (std::size_t group = 0; group < table.kGroups; ++group) {
+    fill_group(table, offsets, group, std::make_index_sequence<LaneTable<Real, Count>::kWidth>());
+  }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
+
 template <typename Real>
-std::uint32_t dividing_lanes(Real n, Real base) {
-  using Lanes = WheelLanes<Real>;
-  using Reals = typename Lanes::Reals;
-  static_assert(Lanes::kGroups * sizeof(Reals) / sizeof(Real) == kWheelOffsets.size());
+constexpr auto kWheelLanes = make_lane_table<Real>(kWheelOffsets);
+template <typename Real>
+constexpr auto kOddLanes = make_lane_table<Real>(kOddOffsets);
+
+// All quotients n / (base + offset) of a table at once; bit k is set where
+// the k-th is whole.
+template <typename Real, std::size_t Count>
+std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real base) {
+  using Reals = typename LaneTable<Real, Count>::Reals;
   const Reals numerator = Reals{} + n;
   const Reals start = Reals{} + base;
-  typename Lanes::Flags found{};
-  for (std::size_t group = 0; group < Lanes::kGroups; ++group) {
-    const Reals quotient = numerator / (start + Lanes::kOffsets[group]);
-    const Reals rounded = (quotient + Lanes::kRounder) - Lanes::kRounder;
-    found |= (rounded == quotient) & Lanes::kBits[group];
+  typename LaneTable<Real, Count>::Flags found{};
+  for (std::size_t group = 0; group < table.kGroups; ++group) {
+    const Reals quotient = numerator / (start + table.offsets[group]);
+    found |= (whole_part(quotient) == quotient) & table.bits[group];
   }
   std::uint32_t bits = 0;
-  for (std::size_t lane = 0; lane < sizeof(found) / sizeof(found[0]); ++lane) {
+  for (std::size_t lane = 0; lane < table.kWidth; ++lane) {
     bits |= static_cast<std::uint32_t>(found[lane]);
   }
   return bits;
 }
 
-std::uint32_t dividing_divisors_in_integers(std::uint32_t n, std::uint32_t base) {
+template <std::size_t Count>
+std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
+                                           const std::array<std::uint32_t, Count>& offsets) {
   std::uint32_t bits = 0;
-  for (std::size_t index = 0; index < kWheelOffsets.size(); ++index) {
-    if (n % (base + kWheelOffsets[index]) == 0) {
+  for (std::size_t index = 0; index < Count; ++index) {
+    if (n % (base + offsets[index]) == 0) {
       bits |= 1U << index;
     }
   }
   return bits;
 }
 
+// The widest exact lanes for n. A base that a float cannot hold only meets
+// an n below it: divisors above n divide nothing but 0, and their quotients
+// stay below 1 however they round.
+template <std::size_t Count>
+std::uint32_t dividing_offsets(std::uint64_t n, std::uint64_t base, const std::array<std::uint32_t, Count>& offsets,
+                               const LaneTable<float, Count>& floats, const LaneTable<double, Count>& doubles) {
+  if constexpr (kHasVectorDivider) {
+    if (n < kExactInFloat) {
+      return dividing_lanes(floats, static_cast<float>(n), static_cast<float>(base));
+    }
+    if (n < kExactInDouble) {
+      return dividing_lanes(doubles, static_cast<double>(static_cast<std::int64_t>(n)),
+                            static_cast<double>(static_cast<std::int64_t>(base)));
+    }
+  }
+  return dividing_offsets_in_integers(n, base, offsets);
+}
+
 }  // namespace
 
 std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base) {
   assert(base % kWheelStretch == 0 && base < (std::uint32_t{1} << 31));
-  if constexpr (kHasVectorDivider) {
-    // A base that a float cannot hold only meets an n below it: divisors
-    // above n divide nothing but 0, and their quotients stay below 1 however
-    // they round.
-    if (n < kExactInFloat) {
-      return dividing_lanes(static_cast<float>(n), static_cast<float>(base));
-    }
-    return dividing_lanes(static_cast<double>(n), static_cast<double>(base));
-  }
-  return dividing_divisors_in_integers(n, base);
+  return dividing_offsets(n, base, kWheelOffsets, kWheelLanes<float>, kWheelLanes<double>);
+}
+
+std::uint32_t dividing_odd_numbers(std::uint64_t n, std::uint32_t base) {
+  assert(base % 2 == 0 && base < (std::uint32_t{1} << 31));
+  return dividing_offsets(n, base, kOddOffsets, kOddLanes<float>, kOddLanes<double>);
 }

@@ -10,9 +10,13 @@
 //   D's inverse modulo 2^32.
 // - dividing_wheel_divisors(n, base), for n < 2^32 and a base that is a
 //   multiple of 30 below 2^31: bit k is set when base + kWheelOffsets[k]
-//   divides n. Below kExactInFloat in float lanes, below 2^32 in double
-//   lanes, where the processor has a vector unit that divides IEEE numbers
-//   (SSE2, NEON); in integers where it has none.
+//   divides n.
+// - dividing_odd_numbers(n, base), for any n < 2^64 and an even base below
+//   2^31: bit k (0 ... 15) is set when base + 2k + 1 divides n.
+// Both are the vector divider: below kExactInFloat in float lanes, below
+// kExactInDouble in double lanes, where the processor has a vector unit that
+// divides IEEE numbers (SSE2, NEON); in integers where it has none, and for
+// larger n.
 //
 // Why floating-point division is exact here: for whole numbers
 // 0 < d <= n < 2^52 the quotient n / d in IEEE double is whole exactly when
@@ -88,3 +92,4 @@ bool is_multiple_of(std::uint32_t n) {
 }
 
 std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base);
+std::uint32_t dividing_odd_numbers(std::uint64_t n, std::uint32_t base);

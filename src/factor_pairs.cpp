@@ -85,27 +85,6 @@ bool settle_pending_pairs(PairTally& tally) {
   return true;
 }
 
-// Odd candidates in ascending order; without the multiples of 3 when the
-// product has no factor 3, since none of them can divide it then.
-template <typename Number>
-struct OddCandidates {
-  OddCandidates(Number from, bool skip_threes) : value(from | 1U), skip(skip_threes) {
-    if (skip && value % 3 == 0) {
-      value += 2;
-    }
-    step = skip && value % 3 == 1 ? 4 : 2;
-  }
-  void advance() {
-    value += step;
-    if (skip) {
-      step = 6 - step;
-    }
-  }
-  Number value;
-  bool skip;
-  Number step;
-};
-
 // The distinct odd primes of a number and their powers, found by trial
 // division. Products that reach this are below 2^60, and the product of the
 // 15 smallest odd primes already exceeds that, so 14 places are used at most.
@@ -284,52 +263,86 @@ bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number nex
   return settle_pending_pairs(tally);
 }
 
-// How many odd candidates the scan tries before it factors the product:
-// most tests fail on one of the first pairs, and a scan that gets that far
-// is likely to run to the root.
-constexpr int kScanBeforeFactoring = 16;
+// How many stretches of 32 numbers the scan tries before it factors the
+// product: most tests fail on one of the first pairs, and a scan that gets
+// that far is likely to run to the root.
+constexpr int kScanStretches = 2;
+
+// One of the scan's two kinds of factor, odd_multiplier * 2^shift for the
+// odd multipliers of a stretch [base, base + 32), tried 16 at a time.
+struct ScanStream {
+  std::uint32_t base;    // even
+  std::uint32_t lowest;  // the smallest multiplier whose pair's sum can lie within the limit
+  int shift;             // 0 for the odd factors, the product's twos for the others
+  bool done;             // it has passed the root
+};
+
+std::uint64_t start_of(const ScanStream& stream) { return std::uint64_t{stream.base} << stream.shift; }
+
+// Judges the pairs of one stretch of a stream, in ascending order, up to the
+// root. False when the product test fails on one.
+template <typename Number>
+bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
+  std::uint32_t lanes = dividing_odd_numbers(odd_part, stream.base);
+  if (stream.lowest > stream.base) {
+    // Multipliers below the lowest have sums above the limit, or are 1 (and
+    // (1, p) is no factor pair).
+    lanes &= ~0U << std::min<std::uint32_t>(31, (stream.lowest - stream.base) / 2);
+  }
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
+    const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
+    if (factor * factor > product) {
+      break;
+    }
+    const Number cofactor = stream.shift == 0 ? (odd_part / multiplier) << twos : odd_part / multiplier;
+    if (!judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally)) {
+      return false;
+    }
+  }
+  const std::uint64_t last = std::uint64_t{stream.base + 31} << stream.shift;
+  stream.done = last * last > product;
+  stream.base += 32;
+  return true;
+}
 
 // The divisor scan from `first` up to the root of the product (compared as
 // squares, so that no root is taken unless factoring needs it), in
-// ascending order. The outcome does not depend on the order of the pairs
-// (it fails on any admissible pair below the smaller addend and on a second
-// admissible pair), but small factors fail it soonest. Only the two kinds
-// of factor whose pair can have an odd sum are visited: odd factors, whose
-// cofactor holds every factor 2 of the product, and factors that hold them
-// all, power_of_two * odd_multiplier. Narrow types and the floating-point
-// divider make the divisions cheaper where they suffice.
+// ascending order of stretches. The outcome does not depend on the order of
+// the pairs (it fails on any admissible pair below the smaller addend and on
+// a second admissible pair), but small factors fail it soonest. Only the two
+// kinds of factor whose pair can have an odd sum are visited: odd factors,
+// whose cofactor holds every factor 2 of the product, and factors that hold
+// them all, 2^twos * odd_multiplier; each in stretches of 16 odd numbers that
+// the vector divider tries at once.
 template <typename Division, typename Number>
 bool scan_factor_pairs(Number product, Number first, std::int64_t limit, std::int64_t smaller_addend) {
-  const auto within_root = [product](Number factor) { return std::uint64_t{factor} * factor <= product; };
   const int twos = std::countr_zero(product);
   const Number odd_part = product >> twos;
-  const bool skip_threes = odd_part % 3 != 0;
-  OddCandidates<Number> odd_factor(std::max<Number>(3, first), skip_threes);
-  OddCandidates<Number> odd_multiplier((first + (Number{1} << twos) - 1) >> twos, skip_threes);
+  const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
+  const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
+  ScanStream odd_factors{lowest_odd & ~31U, lowest_odd, 0, false};
+  ScanStream even_factors{lowest_multiplier & ~31U, lowest_multiplier, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;
-  int budget = kScanBeforeFactoring;
-  for (;;) {
-    const Number even_factor = odd_multiplier.value << twos;
-    for (; odd_factor.value < even_factor && within_root(odd_factor.value); odd_factor.advance()) {
-      if (--budget < 0) {
-        return judge_remaining_pairs<Division>(product, twos, odd_factor.value, even_factor, tally);
-      }
-      if (Division::divides(odd_part, odd_factor.value) &&
-          !judge_pair(odd_factor.value, (odd_part / odd_factor.value) << twos, tally)) {
-        return false;
-      }
+  for (int stretches = 0; !odd_factors.done || !even_factors.done; ++stretches) {
+    if (stretches == kScanStretches) {
+      // The first of each kind not yet judged; past the product where the
+      // stream has passed the root, so that a narrow Number still holds it.
+      const std::uint64_t next_even =
+          std::min<std::uint64_t>(start_of(even_factors) + (std::uint64_t{1} << twos), product);
+      return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base + 1),
+                                             static_cast<Number>(next_even), tally);
     }
-    if (!within_root(even_factor)) {
-      return settle_pending_pairs(tally);
-    }
-    if (Division::divides(odd_part, odd_multiplier.value) &&
-        !judge_pair(even_factor, odd_part / odd_multiplier.value, tally)) {
+    ScanStream& next = even_factors.done || (!odd_factors.done && start_of(odd_factors) <= start_of(even_factors))
+                           ? odd_factors
+                           : even_factors;
+    if (!judge_stretch(product, odd_part, twos, next, tally)) {
       return false;
     }
-    odd_multiplier.advance();
   }
+  return settle_pending_pairs(tally);
 }
 
 }  // namespace

@@ -46,17 +46,22 @@ template bool plain_passes_product_test<std::int32_t>(std::int32_t, std::int32_t
 template bool plain_passes_product_test<std::int64_t>(std::int64_t, std::int64_t, std::int64_t);
 
 void plain_run_search(std::int32_t limit, PairSink sink) {
-  for (std::int32_t t = 3; t < limit; t += 2) {
-    if (plain_is_odd_prime(t)) {
+  for (std::int64_t t = 3; t < limit; t += 2) {
+    if (plain_is_odd_prime(static_cast<std::int32_t>(t))) {
       continue;
     }
-    const std::int32_t sum = t + 2;
+    const std::int64_t sum = t + 2;
     bool found = false;
-    std::int32_t recorded = 0;
-    std::int32_t x = 2;
-    const std::int32_t half = sum / 2;
+    std::int64_t recorded = 0;
+    std::int64_t x = 2;
+    const std::int64_t half = sum / 2;
     while (x <= half) {
-      if (plain_passes_product_test((sum - x) * x, limit, x)) {
+      const std::int64_t product = (sum - x) * x;
+      const bool passes = product <= INT32_MAX
+                              ? plain_passes_product_test<std::int32_t>(static_cast<std::int32_t>(product), limit,
+                                                                        static_cast<std::int32_t>(x))
+                              : plain_passes_product_test<std::int64_t>(product, limit, x);
+      if (passes) {
         if (found) {
           break;
         }

@@ -1,8 +1,8 @@
 // A plain line-by-line form of the search and its two predicates, in 32-bit
 // arithmetic with a floating-point square root: the yardstick that the
 // program's own predicates are checked against (same results) and measured
-// against (less work). Valid for limits below 7233353, where no product
-// leaves 32 bits.
+// against (less work). Products past 32 bits are tested in 64 bits, with the
+// root made exact, so the plain search holds for every limit.
 #pragma once
 
 #include <cstdint>
