@@ -3,18 +3,28 @@
 
 #include <cstdint>
 
+#include "exact_division.h"
 #include "factor_pairs.h"
+#include "pair_sum_primality.h"
 #include "search_state.h"
 
 bool is_odd_prime(std::int32_t x) {
-  // Odd divisors only, and of those only 3 and the 6k - 1, 6k + 1: every
-  // other odd number is a multiple of 3.
+  // The quick test settles most numbers with a few multiplications; the
+  // rest are tried with the eight divisors of a stretch of thirty at once,
+  // from 37 on, up to the root. A divisor of a stretch beyond the root that
+  // divides x is still a proper divisor of it, since x is at least 53^2.
   const auto value = static_cast<std::uint32_t>(x);
-  if (value % 3 == 0) {
-    return value == 3;
+  switch (quick_primality(value)) {
+    case QuickPrimality::composite:
+      return false;
+    case QuickPrimality::prime:
+      return true;
+    case QuickPrimality::undecided:
+      break;
   }
-  for (std::uint32_t divisor = 5; divisor * divisor <= value; divisor += 6) {
-    if (value % divisor == 0 || value % (divisor + 2) == 0) {
+  for (std::uint32_t base = kWheelStretch; (base + kWheelOffsets[0]) * (base + kWheelOffsets[0]) <= value;
+       base += kWheelStretch) {
+    if (dividing_wheel_divisors(value, base) != 0) {
       return false;
     }
   }
