@@ -63,6 +63,23 @@ TEST(DividingWheelDivisors, ReportsEachLaneOnItsOwn) {
   EXPECT_EQ(dividing_wheel_divisors(1, 0), 0U);
 }
 
+TEST(DividingOddNumbers, IsExactOnBothSidesOfTheEndOfFloatAndDoubleLanes) {
+  for (const std::uint64_t around : {kExactInFloat, std::uint64_t{1} << 32, kExactInDouble, std::uint64_t{1} << 53,
+                                     std::uint64_t{1} << 60, std::uint64_t{1} << 63}) {
+    for (const std::uint32_t base : {0U, 32U, 4096U, 1048576U, 16777184U, 1073741792U}) {
+      for (std::uint32_t offset = 1; offset < 32; offset += 2) {
+        for (const std::uint64_t n : nearly_whole_dividends(around, base + offset)) {
+          std::uint32_t expected = 0;
+          for (std::uint32_t lane = 0; lane < 16; ++lane) {
+            expected |= n % (base + 2 * lane + 1) == 0 ? 1U << lane : 0U;
+          }
+          ASSERT_EQ(dividing_odd_numbers(n, base), expected) << "n " << n << ", base " << base;
+        }
+      }
+    }
+  }
+}
+
 TEST(DividesInDouble, IsExactOnBothSidesOfTheEndOfExactDoublesAndUpTo2To64) {
   for (const std::uint64_t around :
        {std::uint64_t{1} << 40, kExactInDouble - 4096, kExactInDouble, kExactInDouble + 4096, std::uint64_t{1} << 53,

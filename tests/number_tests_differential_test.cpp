@@ -97,6 +97,50 @@ TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
   }
 }
 
+TEST(Differential, ProductTestAgreesOnProductsOfEveryOctaveUpTo2To60) {
+  // Splits of sums near the largest limit whose products fall in each
+  // octave, judged with the split's own addend, one below it and one above,
+  // against the definition applied to the factored addends.
+  constexpr std::int64_t kLimit = 2147483647;
+  for (int octave = 33; octave <= 60; ++octave) {
+    for (const std::int64_t sum : {kLimit, kLimit - 66, std::int64_t{1717986917}}) {
+      const std::int64_t target = std::int64_t{1} << octave;
+      const auto around = static_cast<std::int64_t>(
+          (static_cast<double>(sum) -
+           std::sqrt(static_cast<double>(sum) * static_cast<double>(sum) - 4.0 * static_cast<double>(target))) /
+          2.0);
+      for (std::int64_t smaller = std::max<std::int64_t>(2, around); smaller < around + 3; ++smaller) {
+        const std::int64_t larger = sum - smaller;
+        for (const std::int64_t addend : {smaller - 1, smaller, smaller + 1}) {
+          if (addend < 2) {
+            continue;
+          }
+          search_state.limit = static_cast<std::int32_t>(kLimit);
+          search_state.smaller_addend = addend;
+          ASSERT_EQ(passes_product_test(smaller * larger),
+                    plain_passes_product_test_of(smaller, larger, kLimit, addend))
+              << "sum " << sum << ", split " << smaller << ", addend " << addend;
+        }
+      }
+    }
+  }
+}
+
+TEST(Differential, ProductTestAgreesOnTheFirstSplitsOfSumsAtTheLargestLimit) {
+  // The products the search itself forms at the limit 2147483647.
+  constexpr std::int64_t kLimit = 2147483647;
+  for (const std::int64_t sum :
+       {kLimit, kLimit - 2, std::int64_t{1073741827}, std::int64_t{1000000001}, std::int64_t{536870913}}) {
+    for (std::int64_t smaller = 2; smaller < 60; ++smaller) {
+      search_state.limit = static_cast<std::int32_t>(kLimit);
+      search_state.smaller_addend = smaller;
+      ASSERT_EQ(passes_product_test(smaller * (sum - smaller)),
+                plain_passes_product_test_of(smaller, sum - smaller, kLimit, smaller))
+          << "sum " << sum << ", split " << smaller;
+    }
+  }
+}
+
 TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInFloats) {
   // Factoring and the settling of waiting sums divide in floats below 2^24
   // and in doubles from there: splits whose larger addend and pair sums
@@ -155,17 +199,31 @@ TEST(Differential, SearchAgreesWithThePlainSearch) {
   }
 }
 
+std::string read_fixture(const char* name) {
+  std::ifstream fixture(std::string(ZEMBROVIK_FIXTURES "/") + name, std::ios::binary);
+  EXPECT_TRUE(fixture) << name << " missing";
+  return {std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
+}
+
+std::string lines_of(const Pairs& pairs) {
+  std::string lines;
+  for (const auto& [smaller, larger] : pairs) {
+    lines.append("(").append(std::to_string(smaller)).append(",").append(std::to_string(larger)).append(")\r\n");
+  }
+  return lines;
+}
+
+TEST(Differential, SearchToTenMillionGivesTheReferenceSearchsLines) {
+  // Made by fixtures/reference_search.cpp, which applies the definition with
+  // a sieve (the plain search would take days at this limit) and gives the
+  // plain search's lines at 10^6.
+  EXPECT_EQ(lines_of(search_pairs(run_search, 10000000)), read_fixture("pairs_to_10000000.txt"));
+}
+
 TEST(Differential, SearchToAMillionGivesThePlainSearchsLines) {
   // The plain search's output at this limit (it takes a while to make), one
   // line a pair as in the results file.
-  std::ifstream fixture(ZEMBROVIK_FIXTURES "/pairs_to_1000000.txt", std::ios::binary);
-  ASSERT_TRUE(fixture) << "fixture missing";
-  const std::string expected{std::istreambuf_iterator<char>(fixture), std::istreambuf_iterator<char>()};
-  std::string lines;
-  for (const auto& [smaller, larger] : search_pairs(run_search, 1000000)) {
-    lines.append("(").append(std::to_string(smaller)).append(",").append(std::to_string(larger)).append(")\r\n");
-  }
-  EXPECT_EQ(lines, expected);
+  EXPECT_EQ(lines_of(search_pairs(run_search, 1000000)), read_fixture("pairs_to_1000000.txt"));
 }
 
 }  // namespace

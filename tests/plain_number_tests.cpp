@@ -1,6 +1,9 @@
 #include "plain_number_tests.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 bool plain_is_odd_prime(std::int32_t x) {
   const auto root = static_cast<std::int32_t>(std::sqrt(static_cast<double>(x)));
@@ -44,6 +47,73 @@ bool plain_passes_product_test(Number product, Number limit, Number smaller_adde
 
 template bool plain_passes_product_test<std::int32_t>(std::int32_t, std::int32_t, std::int32_t);
 template bool plain_passes_product_test<std::int64_t>(std::int64_t, std::int64_t, std::int64_t);
+
+namespace {
+
+struct PlainFactors {
+  std::vector<std::int64_t> primes;
+  std::vector<int> powers;
+};
+
+void add_plain_factors(std::int64_t n, PlainFactors& factors) {
+  for (std::int64_t divisor = 2; n > 1; ++divisor) {
+    if (divisor * divisor > n) {
+      divisor = n;
+    }
+    int power = 0;
+    while (n % divisor == 0) {
+      n /= divisor;
+      ++power;
+    }
+    if (power == 0) {
+      continue;
+    }
+    const auto known = std::find(factors.primes.begin(), factors.primes.end(), divisor);
+    if (known == factors.primes.end()) {
+      factors.primes.push_back(divisor);
+      factors.powers.push_back(power);
+    } else {
+      factors.powers[static_cast<std::size_t>(known - factors.primes.begin())] += power;
+    }
+  }
+}
+
+}  // namespace
+
+bool plain_passes_product_test_of(std::int64_t smaller, std::int64_t larger, std::int64_t limit,
+                                  std::int64_t smaller_addend) {
+  const std::int64_t product = smaller * larger;
+  PlainFactors factors;
+  add_plain_factors(smaller, factors);
+  add_plain_factors(larger, factors);
+  std::vector<std::int64_t> divisors{1};
+  for (std::size_t index = 0; index < factors.primes.size(); ++index) {
+    const std::size_t known = divisors.size();
+    std::int64_t power = 1;
+    for (int exponent = 1; exponent <= factors.powers[index]; ++exponent) {
+      power *= factors.primes[index];
+      for (std::size_t other = 0; other < known; ++other) {
+        divisors.push_back(divisors[other] * power);
+      }
+    }
+  }
+  std::sort(divisors.begin(), divisors.end());
+  bool found = false;
+  for (const std::int64_t i : divisors) {
+    if (i < 2 || i > product / i) {
+      continue;
+    }
+    const std::int64_t sum = i + product / i;
+    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+      continue;
+    }
+    if (i < smaller_addend || found) {
+      return false;
+    }
+    found = true;
+  }
+  return true;
+}
 
 void plain_run_search(std::int32_t limit, PairSink sink) {
   for (std::int64_t t = 3; t < limit; t += 2) {
