@@ -52,9 +52,12 @@ struct LaneTable {
 template <typename Real, std::size_t Count, std::size_t... Lane>
 constexpr void fill_group(LaneTable<Real, Count>& table, const std::array<std::uint32_t, Count>& offsets,
                           std::size_t group, std::index_sequence<Lane...> /*lanes*/) {
-  constexpr std::size_t kWidth = LaneTable<Real, Count>::kWidth;
-  table.offsets[group] = typename LaneTable<Real, Count>::Reals{static_cast<Real>(offsets[group * kWidth + Lane])...};
-  table.bits[group] = typename LaneTable<Real, Count>::Flags{1 << (group * kWidth + Lane)...};
+  using Table = LaneTable<Real, Count>;
+  // cppcheck reads the pack expansions as unused array accesses.
+  // cppcheck-suppress constStatement
+  table.offsets[group] = typename Table::Reals{static_cast<Real>(offsets[group * Table::kWidth + Lane])...};
+  // cppcheck-suppress constStatement
+  table.bits[group] = typename Table::Flags{1 << (group * Table::kWidth + Lane)...};
 }
 
 template <typename Real, std::size_t Count>

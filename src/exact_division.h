@@ -73,6 +73,21 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
   return quotient == static_cast<double>(static_cast<std::int64_t>(quotient));
 }
 
+// The two ways of dividing a trial loop is written for: Division::divides(n, d).
+struct IntegerDivision {
+  template <typename Number>
+  static bool divides(Number n, Number d) {
+    return n % d == 0;
+  }
+};
+
+struct DoubleDivision {
+  template <typename Number>
+  static bool divides(Number n, Number d) {
+    return divides_in_double(n, d);
+  }
+};
+
 // The inverse of the odd number d modulo 2^32, by Newton's iteration (each
 // step doubles the correct low bits, from 3).
 constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {

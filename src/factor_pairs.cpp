@@ -27,20 +27,6 @@ std::int64_t integer_square_root(std::int64_t n) {
 
 namespace {
 
-struct IntegerDivision {
-  template <typename Number>
-  static bool divides(Number n, Number d) {
-    return n % d == 0;
-  }
-};
-
-struct DoubleDivision {
-  template <typename Number>
-  static bool divides(Number n, Number d) {
-    return divides_in_double(n, d);
-  }
-};
-
 // The tally of one product test: the admissible pairs at or above the
 // smaller addend so far, and the pairs whose a - 2 is still to be proven.
 // A pending test is marked when its pair lies below the smaller addend.
@@ -332,7 +318,7 @@ bool scan_factor_pairs(Number product, Number first, std::int64_t limit, std::in
       // stream has passed the root, so that a narrow Number still holds it.
       const std::uint64_t next_even =
           std::min<std::uint64_t>(start_of(even_factors) + (std::uint64_t{1} << twos), product);
-      return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base + 1),
+      return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base) + 1,
                                              static_cast<Number>(next_even), tally);
     }
     ScanStream& next = even_factors.done || (!odd_factors.done && start_of(odd_factors) <= start_of(even_factors))

@@ -9,18 +9,22 @@
 // Invariant it relies on: the result fails on any admissible pair below x
 // and on any second admissible pair at or above x, so the order in which the
 // pairs are judged cannot change it. Pairs are therefore judged cheapest
-// first: a short ascending scan (most products fail on an early pair), then
-// the product's odd divisors from its factorization. A pair whose a - 2 the
-// quick prime test settles is judged at once; the rest wait as pending
-// prime tests until every pair is known (pair_sum_primality.h).
+// first: a short ascending scan, 16 odd candidates at a time (most products
+// fail on an early pair), then the product's odd divisors as its
+// factorization grows: the product is factored through x where x divides
+// it, and each divisor's pair is judged as soon as the primes found so far
+// make it, so a failing test stops before the rest is factored. A pair
+// whose a - 2 the quick prime test settles is judged at once; the rest wait
+// as pending prime tests until every pair is known (pair_sum_primality.h).
 //
 // Bounds: only factors whose pair has an odd sum are visited (odd factors of
 // an even product, and factors that hold all its factors 2), and only from
 // p / limit on, at or just below the smallest factor whose pair's sum lies
 // within the limit; products that reach the trial division are below
-// limit^2 / 4 < 2^60. Divisibility is decided by exact_division.h: below
-// 2^32 the scan divides 32-bit integers, from there doubles or integers;
-// factoring tries the eight divisors of a stretch of the wheel at once.
+// limit^2 / 4 < 2^60. Divisibility is decided by exact_division.h, in the
+// vector divider where it is exact; a part of the product that fits 32 bits
+// (x and p / x in the search) is factored in 32 bits, with the eight
+// divisors of a stretch of the wheel at once.
 //
 // Nothing is cached or allocated; the stack holds at most a fixed number of
 // pending prime tests, whatever the limit.

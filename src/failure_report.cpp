@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform.h"
+#include "process.h"
 #include "text_channel.h"
 #include "write_all.h"
 

@@ -5,6 +5,7 @@
 #include "failure_report.h"
 #include "io_error.h"
 #include "platform.h"
+#include "process.h"
 #include "search.h"
 #include "text_channel.h"
 

@@ -1,4 +1,4 @@
-// Operating-system services for the text layer and the failure report.
+// Operating-system file and stream services for the text layer.
 //
 // Contract: every failing call returns a Windows system error code (0 means
 // success), so the same fault produces the same code, and the same report, on
@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 namespace platform {
 
@@ -44,12 +43,6 @@ struct TransferResult {
   int error;
 };
 
-// Puts the process into the state the program relies on: a write to a pipe
-// without a reader, or past a file size limit, fails with an error instead of
-// ending the process; the module name is taken now, while the executable is
-// still the one that was started.
-void prepare_process();
-
 // The handle of a standard stream, or kNoHandle when the stream is closed.
 Handle standard_handle(StandardStream stream);
 
@@ -74,15 +67,5 @@ int close_handle(Handle handle);
 // Cuts a file written from its start back to `size` bytes. A handle that is
 // not a regular file is left alone.
 int cut_file(Handle handle, std::uint64_t size);
-
-// Converts text for the console's character set, where the platform has
-// one (the OEM code page on Windows); elsewhere it stays as it is.
-void convert_for_console(std::string& text);
-
-// File name of the running executable, without its directory, as it was
-// when the process started.
-const std::string& module_name();
-
-[[noreturn]] void exit_process(int status);
 
 }  // namespace platform
