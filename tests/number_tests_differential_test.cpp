@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -217,6 +218,10 @@ TEST(Differential, SearchToTenMillionGivesTheReferenceSearchsLines) {
   // Made by fixtures/reference_search.cpp, which applies the definition with
   // a sieve (the plain search would take days at this limit) and gives the
   // plain search's lines at 10^6.
+  const char* emulated = std::getenv("ZEMBROVIK_UNDER_EMULATOR");
+  if (emulated != nullptr && *emulated == '1') {
+    GTEST_SKIP() << "under qemu this search takes about half an hour; the same code runs it natively";
+  }
   EXPECT_EQ(lines_of(search_pairs(run_search, 10000000)), read_fixture("pairs_to_10000000.txt"));
 }
 
