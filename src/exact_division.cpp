@@ -4,7 +4,21 @@
 #include <cstddef>
 #include <utility>
 
+// Whether the target has a vector unit that divides IEEE numbers (SSE2,
+// NEON), decided from the compiler's own macros. The x87 has none, and its
+// excess precision would break the rounding of whole parts, so it divides
+// integers.
+#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
+#define EXACT_DIVISION_IN_LANES 1
+#else
+#define EXACT_DIVISION_IN_LANES 0
+#endif
+
 namespace {
+
+constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
+
+#if EXACT_DIVISION_IN_LANES
 
 typedef float Floats __attribute__((vector_size(16)));
 typedef std::int32_t FloatFlags __attribute__((vector_size(16)));
@@ -69,12 +83,8 @@ constexpr LaneTable<Real, Count> make_lane_table(const std::array<std::uint32_t,
   return table;
 }
 
-constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-
-template <typename Real>
-constexpr auto kWheelLanes = make_lane_table<Real>(kWheelOffsets);
-template <typename Real>
-constexpr auto kOddLanes = make_lane_table<Real>(kOddOffsets);
+template <typename Real, const auto& Offsets>
+constexpr auto kLanes = make_lane_table<Real>(Offsets);
 
 // All quotients n / (base + offset) of a table at once; bit k is set where
 // the k-th is whole.
@@ -95,6 +105,8 @@ std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real b
   return bits;
 }
 
+#endif
+
 template <std::size_t Count>
 std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
                                            const std::array<std::uint32_t, Count>& offsets) {
@@ -110,29 +122,28 @@ std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
 // The widest exact lanes for n. A base that a float cannot hold only meets
 // an n below it: divisors above n divide nothing but 0, and their quotients
 // stay below 1 however they round.
-template <std::size_t Count>
-std::uint32_t dividing_offsets(std::uint64_t n, std::uint64_t base, const std::array<std::uint32_t, Count>& offsets,
-                               const LaneTable<float, Count>& floats, const LaneTable<double, Count>& doubles) {
-  if constexpr (kHasVectorDivider) {
-    if (n < kExactInFloat) {
-      return dividing_lanes(floats, static_cast<float>(n), static_cast<float>(base));
-    }
-    if (n < kExactInDouble) {
-      return dividing_lanes(doubles, static_cast<double>(static_cast<std::int64_t>(n)),
-                            static_cast<double>(static_cast<std::int64_t>(base)));
-    }
+template <const auto& Offsets>
+std::uint32_t dividing_offsets(std::uint64_t n, std::uint64_t base) {
+#if EXACT_DIVISION_IN_LANES
+  if (n < kExactInFloat) {
+    return dividing_lanes(kLanes<float, Offsets>, static_cast<float>(n), static_cast<float>(base));
   }
-  return dividing_offsets_in_integers(n, base, offsets);
+  if (n < kExactInDouble) {
+    return dividing_lanes(kLanes<double, Offsets>, static_cast<double>(static_cast<std::int64_t>(n)),
+                          static_cast<double>(static_cast<std::int64_t>(base)));
+  }
+#endif
+  return dividing_offsets_in_integers(n, base, Offsets);
 }
 
 }  // namespace
 
 std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base) {
   assert(base % kWheelStretch == 0 && base < (std::uint32_t{1} << 31));
-  return dividing_offsets(n, base, kWheelOffsets, kWheelLanes<float>, kWheelLanes<double>);
+  return dividing_offsets<kWheelOffsets>(n, base);
 }
 
 std::uint32_t dividing_odd_numbers(std::uint64_t n, std::uint32_t base) {
   assert(base % 2 == 0 && base < (std::uint32_t{1} << 31));
-  return dividing_offsets(n, base, kOddOffsets, kOddLanes<float>, kOddLanes<double>);
+  return dividing_offsets<kOddOffsets>(n, base);
 }

@@ -53,14 +53,6 @@ inline constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
 inline constexpr std::uint32_t kWheelStretch = 30;
 inline constexpr std::array<std::uint32_t, 8> kWheelOffsets{7, 11, 13, 17, 19, 23, 29, 31};
 
-// Whether the vector divider divides in IEEE lanes on this target; decided
-// from the compiler's own macros. The x87 has no such unit and is left out.
-#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
-inline constexpr bool kHasVectorDivider = true;
-#else
-inline constexpr bool kHasVectorDivider = false;
-#endif
-
 inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
   assert(d > 0);
   if (n >= kExactInDouble) {
