@@ -4,21 +4,11 @@
 #include <cstddef>
 #include <utility>
 
-// Whether the target has a vector unit that divides IEEE numbers (SSE2,
-// NEON), decided from the compiler's own macros. The x87 has none, and its
-// excess precision would break the rounding of whole parts, so it divides
-// integers.
-#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
-#define EXACT_DIVISION_IN_LANES 1
-#else
-#define EXACT_DIVISION_IN_LANES 0
-#endif
-
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
 
-#if EXACT_DIVISION_IN_LANES
+#if ZEMBROVIK_DIVIDES_IN_LANES
 
 typedef float Floats __attribute__((vector_size(16)));
 typedef std::int32_t FloatFlags __attribute__((vector_size(16)));
@@ -107,9 +97,8 @@ std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real b
 
 #endif
 
-template <std::size_t Count>
-std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
-                                           const std::array<std::uint32_t, Count>& offsets) {
+template <typename Number, std::size_t Count>
+std::uint32_t dividing_offsets_in(Number n, Number base, const std::array<std::uint32_t, Count>& offsets) {
   std::uint32_t bits = 0;
   for (std::size_t index = 0; index < Count; ++index) {
     if (n % (base + offsets[index]) == 0) {
@@ -119,12 +108,23 @@ std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
   return bits;
 }
 
+// In 32-bit integers where n fits them: on a 32-bit processor a 64-bit
+// remainder is a library call.
+template <std::size_t Count>
+std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
+                                           const std::array<std::uint32_t, Count>& offsets) {
+  if (n <= UINT32_MAX && base + offsets.back() <= UINT32_MAX) {
+    return dividing_offsets_in(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base), offsets);
+  }
+  return dividing_offsets_in(n, base, offsets);
+}
+
 // The widest exact lanes for n. A base that a float cannot hold only meets
 // an n below it: divisors above n divide nothing but 0, and their quotients
 // stay below 1 however they round.
 template <const auto& Offsets>
 std::uint32_t dividing_offsets(std::uint64_t n, std::uint64_t base) {
-#if EXACT_DIVISION_IN_LANES
+#if ZEMBROVIK_DIVIDES_IN_LANES
   if (n < kExactInFloat) {
     return dividing_lanes(kLanes<float, Offsets>, static_cast<float>(n), static_cast<float>(base));
   }

@@ -43,6 +43,17 @@
 #error "exact division needs IEEE division: no -ffast-math, -Ofast, -freciprocal-math, -funsafe-math-optimizations"
 #endif
 
+// Whether the target has a vector unit that divides IEEE numbers (SSE2,
+// NEON), decided from the compiler's own macros. The x87 has none, and its
+// excess precision would break the rounding of whole parts, so it divides
+// integers, one divisor at a time.
+#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
+#define ZEMBROVIK_DIVIDES_IN_LANES 1
+#else
+#define ZEMBROVIK_DIVIDES_IN_LANES 0
+#endif
+inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
+
 // Below this every dividend is exact in a float, and so is the decision.
 inline constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
 // Below this, the same in a double.

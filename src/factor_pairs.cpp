@@ -266,24 +266,46 @@ struct ScanStream {
 std::uint64_t start_of(const ScanStream& stream) { return std::uint64_t{stream.base} << stream.shift; }
 
 // Judges the pairs of one stretch of a stream, in ascending order, up to the
-// root. False when the product test fails on one.
+// root. False when the product test fails on one. Without a vector divider
+// the candidates are divided one at a time, each judged before the next is
+// tried, as most tests fail on an early one.
 template <typename Number>
 bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
-  std::uint32_t lanes = dividing_odd_numbers(odd_part, stream.base);
-  if (stream.lowest > stream.base) {
-    // Multipliers below the lowest have sums above the limit, or are 1 (and
-    // (1, p) is no factor pair).
-    lanes &= ~0U << std::min<std::uint32_t>(31, (stream.lowest - stream.base) / 2);
-  }
-  for (; lanes != 0; lanes &= lanes - 1) {
-    const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
-    const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-    if (factor * factor > product) {
-      break;
+  const auto judge = [&](std::uint64_t factor, std::uint64_t quotient) {
+    const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
+    return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
+  };
+  if constexpr (kDividesInLanes) {
+    std::uint32_t lanes = dividing_odd_numbers(odd_part, stream.base);
+    if (stream.lowest > stream.base) {
+      // Multipliers below the lowest have sums above the limit, or are 1 (and
+      // (1, p) is no factor pair).
+      lanes &= ~0U << std::min<std::uint32_t>(31, (stream.lowest - stream.base) / 2);
     }
-    const Number cofactor = stream.shift == 0 ? (odd_part / multiplier) << twos : odd_part / multiplier;
-    if (!judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally)) {
-      return false;
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
+      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
+      if (factor * factor > product) {
+        break;
+      }
+      if (!judge(factor, odd_part / multiplier)) {
+        return false;
+      }
+    }
+  } else {
+    const bool threes = odd_part % 3 == 0;
+    const bool fives = odd_part % 5 == 0;
+    for (std::uint32_t multiplier = std::max(stream.base + 1, stream.lowest | 1U); multiplier < stream.base + 32;
+         multiplier += 2) {
+      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
+      if (factor * factor > product) {
+        break;
+      }
+      if ((threes || multiplier % 3 != 0) && (fives || multiplier % 5 != 0) &&
+          IntegerDivision::divides(odd_part, static_cast<Number>(multiplier)) &&
+          !judge(factor, odd_part / multiplier)) {
+        return false;
+      }
     }
   }
   const std::uint64_t last = std::uint64_t{stream.base + 31} << stream.shift;
@@ -345,10 +367,12 @@ bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t s
   // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
   // one divisor or so of r for the products most tests see (r exceeds it by
   // about p^2 / limit^3) and needs one division instead of a square root,
-  // whose latency the whole scan would wait for. One is taken off for the
-  // rounding.
-  const auto first = std::max<std::int64_t>(
-      2, static_cast<std::int64_t>(static_cast<double>(product) / static_cast<double>(limit)) - 1);
+  // whose latency the whole scan would wait for: in 32 bits where the
+  // product fits them, as on a 32-bit processor a 64-bit division is a
+  // library call.
+  const std::int64_t below_root =
+      product <= UINT32_MAX ? static_cast<std::uint32_t>(product) / static_cast<std::uint32_t>(limit) : product / limit;
+  const auto first = std::max<std::int64_t>(2, below_root);
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product),
                                                              static_cast<std::uint32_t>(first), limit, smaller_addend);
