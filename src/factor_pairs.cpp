@@ -249,6 +249,10 @@ bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number nex
   return settle_pending_pairs(tally);
 }
 
+// The scan's stretch: the 16 odd numbers from an even base, as
+// dividing_odd_numbers() tries them.
+constexpr std::uint32_t kScanStretch = 32;
+
 // How many stretches of 32 numbers the scan tries before it factors the
 // product: most tests fail on one of the first pairs, and a scan that gets
 // that far is likely to run to the root.
@@ -295,8 +299,8 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
   } else {
     const bool threes = odd_part % 3 == 0;
     const bool fives = odd_part % 5 == 0;
-    for (std::uint32_t multiplier = std::max(stream.base + 1, stream.lowest | 1U); multiplier < stream.base + 32;
-         multiplier += 2) {
+    for (std::uint32_t multiplier = std::max(stream.base + 1, stream.lowest | 1U);
+         multiplier < stream.base + kScanStretch; multiplier += 2) {
       const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
       if (factor * factor > product) {
         break;
@@ -308,13 +312,13 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
       }
     }
   }
-  const std::uint64_t last = std::uint64_t{stream.base + 31} << stream.shift;
+  const std::uint64_t last = std::uint64_t{stream.base + kScanStretch - 1} << stream.shift;
   stream.done = last * last > product;
-  stream.base += 32;
+  stream.base += kScanStretch;
   return true;
 }
 
-// The divisor scan from `first` up to the root of the product (compared as
+// The divisor scan from p / limit up to the root of the product (compared as
 // squares, so that no root is taken unless factoring needs it), in
 // ascending order of stretches. The outcome does not depend on the order of
 // the pairs (it fails on any admissible pair below the smaller addend and on
@@ -324,13 +328,21 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
 // them all, 2^twos * odd_multiplier; each in stretches of 16 odd numbers that
 // the vector divider tries at once.
 template <typename Division, typename Number>
-bool scan_factor_pairs(Number product, Number first, std::int64_t limit, std::int64_t smaller_addend) {
+bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_addend) {
+  // A pair's sum i + p/i falls as i grows towards the root, and stays within
+  // the limit from the smaller root r of i^2 - limit*i + p on. As
+  // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
+  // one divisor or so of r for the products most tests see (r exceeds it by
+  // about p^2 / limit^3) and needs one division instead of a square root,
+  // whose latency the whole scan would wait for; a division of the product's
+  // own width, as on a 32-bit processor a 64-bit division is a library call.
+  const Number first = std::max<Number>(2, product / static_cast<Number>(limit));
   const int twos = std::countr_zero(product);
   const Number odd_part = product >> twos;
   const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
   const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
-  ScanStream odd_factors{lowest_odd & ~31U, lowest_odd, 0, false};
-  ScanStream even_factors{lowest_multiplier & ~31U, lowest_multiplier, twos, false};
+  ScanStream odd_factors{lowest_odd - lowest_odd % kScanStretch, lowest_odd, 0, false};
+  ScanStream even_factors{lowest_multiplier - lowest_multiplier % kScanStretch, lowest_multiplier, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;
@@ -362,25 +374,12 @@ bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t s
   if (limit < 5 || product < 4 || product % 2 != 0 || product > limit * limit / 4) {
     return true;
   }
-  // A pair's sum i + p/i falls as i grows towards the root, and stays within
-  // the limit from the smaller root r of i^2 - limit*i + p on. As
-  // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
-  // one divisor or so of r for the products most tests see (r exceeds it by
-  // about p^2 / limit^3) and needs one division instead of a square root,
-  // whose latency the whole scan would wait for: in 32 bits where the
-  // product fits them, as on a 32-bit processor a 64-bit division is a
-  // library call.
-  const std::int64_t below_root =
-      product <= UINT32_MAX ? static_cast<std::uint32_t>(product) / static_cast<std::uint32_t>(limit) : product / limit;
-  const auto first = std::max<std::int64_t>(2, below_root);
   if (product <= UINT32_MAX) {
-    return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product),
-                                                             static_cast<std::uint32_t>(first), limit, smaller_addend);
+    return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product), limit,
+                                                             smaller_addend);
   }
   if (static_cast<std::uint64_t>(product) < kExactInDouble) {
-    return scan_factor_pairs<DoubleDivision, std::uint64_t>(static_cast<std::uint64_t>(product),
-                                                            static_cast<std::uint64_t>(first), limit, smaller_addend);
+    return scan_factor_pairs<DoubleDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend);
   }
-  return scan_factor_pairs<IntegerDivision, std::uint64_t>(static_cast<std::uint64_t>(product),
-                                                           static_cast<std::uint64_t>(first), limit, smaller_addend);
+  return scan_factor_pairs<IntegerDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend);
 }
