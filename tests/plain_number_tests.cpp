@@ -16,6 +16,27 @@ bool plain_is_odd_prime(std::int32_t x) {
   return result;
 }
 
+namespace {
+
+// Judges the factor pair (i, product / i) by the rule, in ascending order of
+// i: false when the test fails on it; `found` is set at the first admissible
+// pair at or above the smaller addend.
+template <typename Number>
+bool plain_judge_pair(Number i, Number product, Number limit, Number smaller_addend, bool& found) {
+  const Number sum = i + product / i;
+  // A sum within the limit fits 32 bits.
+  if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+    return true;
+  }
+  if (i < smaller_addend || found) {
+    return false;
+  }
+  found = true;
+  return true;
+}
+
+}  // namespace
+
 template <typename Number>
 bool plain_passes_product_test(Number product, Number limit, Number smaller_addend) {
   auto root = static_cast<Number>(std::sqrt(static_cast<double>(product)));
@@ -29,18 +50,9 @@ bool plain_passes_product_test(Number product, Number limit, Number smaller_adde
   }
   bool found = false;
   for (Number i = 2; i <= root; ++i) {
-    if (product % i != 0) {
-      continue;
-    }
-    const Number sum = i + product / i;
-    // A sum within the limit fits 32 bits.
-    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
-      continue;
-    }
-    if (i < smaller_addend || found) {
+    if (product % i == 0 && !plain_judge_pair(i, product, limit, smaller_addend, found)) {
       return false;
     }
-    found = true;
   }
   return true;
 }
@@ -100,17 +112,9 @@ bool plain_passes_product_test_of(std::int64_t smaller, std::int64_t larger, std
   std::sort(divisors.begin(), divisors.end());
   bool found = false;
   for (const std::int64_t i : divisors) {
-    if (i < 2 || i > product / i) {
-      continue;
-    }
-    const std::int64_t sum = i + product / i;
-    if (sum > limit || sum % 2 == 0 || plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
-      continue;
-    }
-    if (i < smaller_addend || found) {
+    if (i >= 2 && i <= product / i && !plain_judge_pair(i, product, limit, smaller_addend, found)) {
       return false;
     }
-    found = true;
   }
   return true;
 }
