@@ -13,8 +13,10 @@ export SOURCE_DATE_EPOCH
 TEST_FLAGS := -j $(shell nproc)
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
-ARM64_TOOLS := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
-I386_TOOLS := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
+TOOLS_arm64 := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
+PACKAGES_arm64 := g++-aarch64-linux-gnu and qemu-user
+TOOLS_i386 := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
+PACKAGES_i386 := g++-i686-linux-gnu
 
 .PHONY: build run test windows test-windows arm64 i386 package package-windows sanitize fuzz check benchmark clean
 
@@ -62,33 +64,14 @@ endif
 # The other Linux targets, each built into build/<target> and tested with the
 # Linux build's end-to-end runner: arm64 under qemu-user, 32-bit x86 natively.
 # Without their tools they are skipped, or fail under CI.
-ifeq ($(ARM64_TOOLS),found)
-arm64: build
-	cmake --preset arm64 $(CONFIGURE_FLAGS)
-	cmake --build --preset arm64
-	ctest --preset arm64 $(TEST_FLAGS)
-else ifdef CI
-arm64:
-	@echo "$@ needs aarch64-linux-gnu-g++ and qemu-aarch64 (packages g++-aarch64-linux-gnu, qemu-user)." >&2
-	@exit 1
-else
-arm64:
-	@echo "Skipping $@: install g++-aarch64-linux-gnu and qemu-user to build and test the arm64 program."
-endif
-
-ifeq ($(I386_TOOLS),found)
-i386: build
-	cmake --preset i386 $(CONFIGURE_FLAGS)
-	cmake --build --preset i386
-	ctest --preset i386 $(TEST_FLAGS)
-else ifdef CI
-i386:
-	@echo "$@ needs i686-linux-gnu-g++ (package g++-i686-linux-gnu)." >&2
-	@exit 1
-else
-i386:
-	@echo "Skipping $@: install g++-i686-linux-gnu to build and test the 32-bit x86 program."
-endif
+arm64 i386: build
+	@if [ "$(TOOLS_$@)" = found ]; then \
+		set -x; cmake --preset $@ $(CONFIGURE_FLAGS) && cmake --build --preset $@ && ctest --preset $@ $(TEST_FLAGS); \
+	elif [ -n "$(CI)" ]; then \
+		echo "$@ needs $(PACKAGES_$@)." >&2; exit 1; \
+	else \
+		echo "Skipping $@: install $(PACKAGES_$@) to build and test the $@ program."; \
+	fi
 
 # Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
