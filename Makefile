@@ -11,6 +11,8 @@ CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
 SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
 export SOURCE_DATE_EPOCH
 TEST_FLAGS := -j $(shell nproc)
+# The tools each package cannot be made without, as tool:package.
+PACKAGE_TOOLS := dpkg-shlibdeps:dpkg-dev gzip:gzip x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 TOOLS_arm64 := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
@@ -18,7 +20,7 @@ PACKAGES_arm64 := g++-aarch64-linux-gnu and qemu-user
 TOOLS_i386 := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
 PACKAGES_i386 := g++-i686-linux-gnu
 
-.PHONY: build run test windows test-windows arm64 i386 package package-windows sanitize fuzz check benchmark clean
+.PHONY: build run test windows test-windows arm64 i386 package package-tools sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -40,24 +42,32 @@ test: build
 	ctest --preset default $(TEST_FLAGS)
 	@$(MAKE) --no-print-directory test-windows
 
-# The Debian package and, with the Windows tools, the Windows zip, into
-# build/; both are made from what `cmake --install` installs.
-package: build
+# The Debian package and the Windows zip, into build/; both are made from
+# what `cmake --install` installs. Without a tool either needs, nothing is
+# made: the run stops first and names the packages to install. The zip's
+# build has no tests, so it needs no Wine.
+package: package-tools build
 	cpack --preset deb
-	@$(MAKE) --no-print-directory package-windows
+	cmake --preset windows-package $(CONFIGURE_FLAGS)
+	cmake --build --preset windows-package
+	cpack --preset zip
 
-# The Windows legs: without the tools they are skipped, or fail under CI.
+package-tools:
+	@missing=; for tool in $(PACKAGE_TOOLS); do \
+		command -v "$${tool%%:*}" >/dev/null || missing="$$missing $${tool#*:}"; \
+	done; \
+	if [ -n "$$missing" ]; then echo "make package needs more tools: install$$missing." >&2; exit 1; fi
+
+# The Windows tests: without the tools they are skipped, or fail under CI.
 ifeq ($(WINDOWS_TOOLS),found)
 test-windows: windows
 	ctest --preset windows $(TEST_FLAGS)
-package-windows: windows
-	cpack --preset zip
 else ifdef CI
-test-windows package-windows:
+test-windows:
 	@echo "$@ needs x86_64-w64-mingw32-g++-posix and wine64 (packages g++-mingw-w64-x86-64, wine64)." >&2
 	@exit 1
 else
-test-windows package-windows:
+test-windows:
 	@echo "Skipping $@: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
 endif
 

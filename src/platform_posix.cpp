@@ -46,6 +46,18 @@ int error_code_for_errno(int errno_value) {
   }
 }
 
+// The code of a failed read or write. A standard stream that is open but
+// not for this direction (input opened only for writing, output only for
+// reading) fails with EBADF; Windows refuses such a handle with
+// ERROR_ACCESS_DENIED, and so do we. A descriptor that is not open at all
+// stays an invalid handle.
+int transfer_error_code(int fd, int errno_value) {
+  if (errno_value == EBADF && fcntl(fd, F_GETFL) != -1) {
+    return kErrorAccessDenied;
+  }
+  return error_code_for_errno(errno_value);
+}
+
 // Runs a system call again for as long as a signal interrupts it.
 template <typename SystemCall>
 auto retry_interrupted(SystemCall call) {
@@ -139,7 +151,7 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
   const int fd = descriptor(handle);
   const ssize_t count = transfer_waiting(fd, POLLIN, [&] { return read(fd, buffer, capacity); });
   if (count == -1) {
-    return {0, error_code_for_errno(errno)};
+    return {0, transfer_error_code(fd, errno)};
   }
   return {static_cast<std::size_t>(count), 0};
 }
@@ -148,7 +160,7 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
   const int fd = descriptor(handle);
   const ssize_t stored = transfer_waiting(fd, POLLOUT, [&] { return write(fd, bytes, count); });
   if (stored == -1) {
-    return {0, error_code_for_errno(errno)};
+    return {0, transfer_error_code(fd, errno)};
   }
   return {static_cast<std::size_t>(stored), 0};
 }

@@ -6,6 +6,9 @@
 #include <windows.h>
 
 #include <string>
+#else
+#include <fcntl.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -36,6 +39,26 @@ TEST(PlatformRead, KeepsTheBytesOfAMessageLongerThanTheBuffer) {
   EXPECT_EQ(rest.error, 0);
   CloseHandle(client);
   CloseHandle(server);
+}
+
+#else
+
+// A descriptor open for the other direction is refused as Windows refuses
+// such a handle; one that is not open at all is an invalid handle.
+TEST(PlatformTransfer, AStreamOpenForTheOtherDirectionIsAccessDenied) {
+  char name[] = "/tmp/zembrovik-platform-XXXXXX";
+  const int created = mkstemp(name);
+  ASSERT_NE(created, -1);
+  close(created);
+  const int write_only = open(name, O_WRONLY | O_CLOEXEC);
+  const int read_only = open(name, O_RDONLY | O_CLOEXEC);
+  unlink(name);
+  char byte = 'x';
+  EXPECT_EQ(platform::read_some(write_only, &byte, 1).error, platform::kErrorAccessDenied);
+  EXPECT_EQ(platform::write_some(read_only, &byte, 1).error, platform::kErrorAccessDenied);
+  close(write_only);
+  close(read_only);
+  EXPECT_EQ(platform::read_some(read_only, &byte, 1).error, platform::kErrorInvalidHandle);
 }
 
 #endif

@@ -1,0 +1,266 @@
+// Holds README.md to what the program does: its example session gives the
+// bytes it shows, and every row of its tables of error codes and failure
+// locations names a cause that, reproduced here, gives that row's report.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "end_to_end_fixture.h"
+#include "program_runner.h"
+
+namespace end_to_end {
+namespace {
+
+const std::string& user_page() {
+  static const std::string text = read_file(ZEMBROVIK_README);
+  return text;
+}
+
+// The text of README's section `heading`, up to the next section.
+std::string section(const std::string& heading) {
+  const std::size_t start = user_page().find("\n## " + heading + "\n");
+  EXPECT_NE(start, std::string::npos) << heading;
+  const std::size_t end = user_page().find("\n## ", start + 1);
+  return user_page().substr(start, end - start);
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The rows of the table whose header line starts with `header`, each as
+// its cells without the blanks around them.
+std::vector<std::vector<std::string>> table_rows(const std::string& text, const std::string& header) {
+  std::vector<std::vector<std::string>> rows;
+  const std::vector<std::string> lines = lines_of(text);
+  std::size_t index = 0;
+  while (index < lines.size() && !lines[index].starts_with(header)) {
+    ++index;
+  }
+  EXPECT_LT(index, lines.size()) << "no table headed " << header;
+  for (index += 2; index < lines.size() && lines[index].starts_with("|"); ++index) {
+    std::vector<std::string> cells;
+    std::istringstream row(lines[index].substr(1));
+    for (std::string cell; std::getline(row, cell, '|');) {
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The lines of the first fenced block in `text`.
+std::vector<std::string> first_block(const std::string& text) {
+  const std::size_t start = text.find("```\n") + 4;
+  return lines_of(text.substr(start, text.find("```", start) - start));
+}
+
+std::string od_of_first_bytes(const fs::path& file) {
+  const std::string command = "od -c '" + file.string() + "' | head -2";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string text;
+  char buffer[256];
+  for (std::size_t length; (length = fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+    text.append(buffer, length);
+  }
+  pclose(pipe);
+  return text;
+}
+
+class UserPage : public EndToEnd {
+ protected:
+  // A new empty folder for the next run of the same test.
+  void start_afresh() {
+    fs::remove_all(work());
+    fs::create_directory(work());
+  }
+};
+
+// The session as a terminal shows it: the typed limit after the prompt,
+// each line as it comes; then the first bytes of the results file in od.
+TEST_F(UserPage, TheExampleSessionShowsWhatTheProgramWrites) {
+  const std::vector<std::string> session = first_block(section("Example session"));
+  ASSERT_GE(session.size(), 2U);
+  EXPECT_EQ(session[0], "$ zembrovik");
+  ASSERT_TRUE(session[1].starts_with(kPrompt));
+  const std::string limit = session[1].substr(std::string(kPrompt).size());
+  std::string pairs;
+  std::size_t index = 2;
+  for (; index < session.size() && !session[index].starts_with("$ "); ++index) {
+    pairs += session[index] + "\r\n";
+  }
+  const Outcome outcome = run(limit + "\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, kPrompt + pairs);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(results(), pairs);
+
+  ASSERT_LT(index, session.size());
+  EXPECT_EQ(session[index], "$ od -c Zembrovik.out | head -2");
+  std::string od_lines;
+  for (++index; index < session.size(); ++index) {
+    od_lines += session[index] + "\n";
+  }
+  EXPECT_EQ(od_of_first_bytes(results_path()), od_lines);
+}
+
+// One case for each row of the two tables: the code it gives, where, and
+// how it is caused. Under Wine a few codes differ, and a few causes cannot
+// be set up from a Linux parent; each says so.
+struct FailureCase {
+  int code;
+  const char* location;
+  std::function<Outcome()> cause;
+  std::string under_wine_message;        // what Wine reports instead, when it differs
+  const char* not_under_wine = nullptr;  // why the cause cannot arise there
+};
+
+TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
+  const std::string status_section = section("Exit status and failure reports");
+  std::map<int, std::string> messages;
+  for (const std::vector<std::string>& row : table_rows(status_section, "| code |")) {
+    ASSERT_GE(row.size(), 3U);
+    EXPECT_FALSE(row[2].empty()) << "the row of code " << row[0] << " names no cause";
+    messages[std::stoi(row[0])] = row[1];
+  }
+  std::set<std::string> locations;
+  for (const std::vector<std::string>& row : table_rows(status_section, "| location |")) {
+    locations.insert(row[0]);
+  }
+
+  const auto closed_pipe = [] {
+    int ends[2];
+    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    close(ends[0]);
+    return ends[1];
+  };
+  const std::vector<FailureCase> cases = {
+      {2, "00401010",
+       [&] {
+         fs::create_symlink("missing/Zembrovik.out", results_path());
+         return run("100\n");
+       },
+       ""},
+      {3, "00401010",
+       [&] {
+         std::ofstream(work() / "plain") << "";
+         fs::create_symlink("plain/Zembrovik.out", results_path());
+         return run("100\n");
+       },
+       "I/O error 267"},
+      {5, "00401030",
+       [&] {
+         std::ofstream(work() / "input") << "100\n";
+         return run_with({open((work() / "input").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC), -2, -1});
+       },
+       // A Linux descriptor handed to Wine keeps its own access, and the
+       // read fails as EBADF would; a Windows handle gives 5.
+       "I/O error 6"},
+      {31, "00401010",
+       [&] {
+         fs::create_symlink("Zembrovik.out", results_path());
+         return run("100\n");
+       },
+       "I/O error 1921"},
+      {32, "00401010",
+       [&] {
+         const int into_results = open(results_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+         return run_with({pipe_holding("100\n"), into_results, -1});
+       },
+       "", "a Linux descriptor holds no Windows sharing; two runs of zembrovik.exe in one folder give 32"},
+      {104, "00401030",
+       [&] {
+         return run_with({-1, -2, -1});
+       },
+       "", "Wine hands a closed descriptor on as a handle whose reads fail"},
+      {105, "00401020",
+       [&] {
+         return run_with({pipe_holding("100\n"), -1, -1});
+       },
+       "", "Wine hands a closed descriptor on as a handle whose writes fail"},
+      {106, "00401030", [&] { return run("abc\n"); }, ""},
+      {112, "00401020",
+       [&] {
+         return run_with({pipe_holding("100\n"), open("/dev/full", O_WRONLY | O_CLOEXEC), -1});
+       },
+       ""},
+      {112, "00401040",
+       [&] {
+         fs::create_symlink("/dev/full", results_path());
+         return run("10000\n");
+       },
+       ""},
+      {112, "00401060",
+       [&] {
+         fs::create_symlink("/dev/full", results_path());
+         return run("100\n");
+       },
+       ""},
+      {232, "00401050",
+       [&] {
+         return run_with({pipe_holding("10000\n"), closed_pipe(), -1});
+       },
+       pipe_gone_message()},
+      {232, "00401070",
+       [&] {
+         return run_with({pipe_holding("2371\n"), closed_pipe(), -1});
+       },
+       pipe_gone_message()},
+      {1117, "00401020",
+       [&] {
+         // A terminal whose other side has been closed.
+         int master = -1;
+         int terminal = -1;
+         EXPECT_EQ(openpty(&master, &terminal, nullptr, nullptr, nullptr), 0);
+         close(master);
+         fcntl(terminal, F_SETFD, FD_CLOEXEC);
+         return run_with({pipe_holding("100\n"), terminal, -1});
+       },
+       "I/O error 21"},
+  };
+
+  std::set<int> codes_caused;
+  std::set<std::string> locations_reached;
+  for (const FailureCase& failure : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << failure.code << " at " << failure.location);
+    codes_caused.insert(failure.code);
+    locations_reached.insert(failure.location);
+    ASSERT_EQ(messages.count(failure.code), 1U) << "no row for this code";
+    if (under_wine() && failure.not_under_wine != nullptr) {
+      continue;
+    }
+    start_afresh();
+    const Outcome outcome = failure.cause();
+    const std::string message =
+        under_wine() && !failure.under_wine_message.empty() ? failure.under_wine_message : messages[failure.code];
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.error, report(failure.location, message));
+  }
+  std::set<int> codes_in_table;
+  for (const auto& [code, message] : messages) {
+    codes_in_table.insert(code);
+  }
+  EXPECT_EQ(codes_caused, codes_in_table) << "a row of the code table without a case, or a case without a row";
+  EXPECT_EQ(locations_reached, locations) << "a row of the location table without a case, or the reverse";
+}
+
+}  // namespace
+}  // namespace end_to_end
