@@ -1,6 +1,7 @@
 // Exact divisibility tests for trial division: in integers, in IEEE
-// floating point where that is faster, by multiplication for constant
-// divisors, and for the eight divisors of a stretch of the wheel at once.
+// floating point where that is faster, and by multiplication for constant
+// divisors; and why floating-point division is exact, for the vector
+// divider too (lane_divider.h).
 //
 // Contract: every test below answers exactly whether d divides n, for every
 // argument in its stated domain; the bounds only choose how it is computed.
@@ -8,15 +9,6 @@
 //   below kExactInDouble, in a 64-bit integer division from there on.
 // - is_multiple_of<D>(n), for an odd constant D: by a multiplication with
 //   D's inverse modulo 2^32.
-// - dividing_wheel_divisors(n, base), for n < 2^32 and a base that is a
-//   multiple of 30 below 2^31: bit k is set when base + kWheelOffsets[k]
-//   divides n.
-// - dividing_odd_numbers(n, base), for any n < 2^64 and an even base below
-//   2^31: bit k (0 ... 15) is set when base + 2k + 1 divides n.
-// Both are the vector divider: below kExactInFloat in float lanes, below
-// kExactInDouble in double lanes, where the processor has a vector unit that
-// divides IEEE numbers (SSE2, NEON); in integers where it has none, and for
-// larger n.
 //
 // Why floating-point division is exact here: for whole numbers
 // 0 < d <= n < 2^52 the quotient n / d in IEEE double is whole exactly when
@@ -26,13 +18,21 @@
 // for n < 2^24: the quotient is off by at most half a unit in the last
 // place, (n / d) * 2^-24 < 1/d. (Excess precision, as on the x87, only
 // makes the quotient closer.) From 2^53 on n itself may round, and
-// n = k * d + 1 can then divide to exactly k.
+// n = k * d + 1 can then divide to exactly k. Whether the quotient is whole
+// is told by comparing it with its nearest whole number, which every way
+// of rounding used here (through integers, by adding and taking away 2^52,
+// or the processor's rounding to nearest) gives exactly. Nothing here
+// depends on how many lanes divide at once: each lane is one such division
+// of n by its own divisor.
 //
 // This needs divisions as IEEE defines them, in the default rounding. A
 // compiler allowed to divide by multiplying with a rounded reciprocal
 // (-freciprocal-math, -funsafe-math-optimizations, -ffast-math, -Ofast)
-// breaks it, so the build turns those off for the program's sources, and a
-// compiler that says it has them on stops here.
+// breaks it, so the build turns those off for the program's sources, a
+// compiler that says it has them on stops here, and clang, which says
+// nothing of -freciprocal-math or -funsafe-math-optimizations, is told to
+// keep precise IEEE semantics around every division that decides
+// divisibility (ZEMBROVIK_IEEE_DIVISION_BEGIN ... END), whatever its flags.
 #pragma once
 
 #include <array>
@@ -43,16 +43,13 @@
 #error "exact division needs IEEE division: no -ffast-math, -Ofast, -freciprocal-math, -funsafe-math-optimizations"
 #endif
 
-// Whether the target has a vector unit that divides IEEE numbers (SSE2,
-// NEON), decided from the compiler's own macros. The x87 has none, and its
-// excess precision would break the rounding of whole parts, so it divides
-// integers, one divisor at a time.
-#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
-#define ZEMBROVIK_DIVIDES_IN_LANES 1
+#if defined(__clang__)
+#define ZEMBROVIK_IEEE_DIVISION_BEGIN _Pragma("float_control(precise, on, push)")
+#define ZEMBROVIK_IEEE_DIVISION_END _Pragma("float_control(pop)")
 #else
-#define ZEMBROVIK_DIVIDES_IN_LANES 0
+#define ZEMBROVIK_IEEE_DIVISION_BEGIN
+#define ZEMBROVIK_IEEE_DIVISION_END
 #endif
-inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
 
 // Below this every dividend is exact in a float, and so is the decision.
 inline constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
@@ -63,6 +60,8 @@ inline constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
 // base + offset for the bases 0, 30, 60, ...
 inline constexpr std::uint32_t kWheelStretch = 30;
 inline constexpr std::array<std::uint32_t, 8> kWheelOffsets{7, 11, 13, 17, 19, 23, 29, 31};
+
+ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
   assert(d > 0);
@@ -75,6 +74,8 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
       static_cast<double>(static_cast<std::int64_t>(n)) / static_cast<double>(static_cast<std::int64_t>(d));
   return quotient == static_cast<double>(static_cast<std::int64_t>(quotient));
 }
+
+ZEMBROVIK_IEEE_DIVISION_END
 
 // The two ways of dividing a trial loop is written for: Division::divides(n, d).
 struct IntegerDivision {
@@ -108,6 +109,3 @@ bool is_multiple_of(std::uint32_t n) {
   static_assert(D % 2 == 1 && D * inverse_modulo_2_32(D) == 1);
   return n * inverse_modulo_2_32(D) <= UINT32_MAX / D;
 }
-
-std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base);
-std::uint32_t dividing_odd_numbers(std::uint64_t n, std::uint32_t base);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "exact_division.h"
+#include "lane_divider.h"
 #include "pair_sum_primality.h"
 
 std::int64_t integer_square_root(std::int64_t n) {
@@ -95,9 +96,10 @@ int divide_out(Number& n, Number divisor) {
 // Hands each odd prime of n (n odd) and its power to `found`, in ascending
 // order, as trial division finds it; stops, and returns false, as soon as
 // `found` does. The trial divisors are 3, 5 and those prime to 30: eight in
-// every thirty numbers. Below 2^32 the eight of a base are tried together in
-// the vector divider, and only those that divide are divided out; above,
-// each is tried in turn.
+// every thirty numbers. Below 2^32 the vector divider searches the wheel
+// for the next stretch that holds a divisor, many stretches at a time, and
+// only the divisors it reports are divided out; above, each is tried in
+// turn.
 template <typename Division, typename Number, typename Found>
 bool factor_odd_number(Number n, Found found) {
   for (const Number small : {Number{3}, Number{5}}) {
@@ -106,19 +108,31 @@ bool factor_odd_number(Number n, Found found) {
       return false;
     }
   }
-  for (Number base = 0;; base += kWheelStretch) {
-    const Number first = base + kWheelOffsets[0];
-    if (std::uint64_t{first} * first > n) {
-      break;
-    }
-    std::uint32_t lanes = (1U << kWheelOffsets.size()) - 1;
-    if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-      lanes = dividing_wheel_divisors(n, base);
-    }
+  const auto found_in = [&](Number base, std::uint32_t lanes) {
     for (; lanes != 0; lanes &= lanes - 1) {
       const Number divisor = base + kWheelOffsets[std::countr_zero(lanes)];
       const int power = divide_out<Division>(n, divisor);
       if (power > 0 && !found(divisor, power)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
+    const LaneDivider& divider = chosen_lane_divider();
+    for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
+      next = divider.first_wheel_divisors(n, next.base, static_cast<std::uint32_t>(integer_square_root(n)));
+      if (next.lanes == 0) {
+        break;
+      }
+      if (!found_in(next.base, next.lanes)) {
+        return false;
+      }
+    }
+  } else {
+    for (Number base = 0; std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n;
+         base += kWheelStretch) {
+      if (!found_in(base, (1U << kWheelOffsets.size()) - 1)) {
         return false;
       }
     }
@@ -249,8 +263,8 @@ bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number nex
   return settle_pending_pairs(tally);
 }
 
-// The scan's stretch: the 16 odd numbers from an even base, as
-// dividing_odd_numbers() tries them.
+// The scan's stretch: the 16 odd numbers from an even base, as the vector
+// divider's odd_numbers() tries them.
 constexpr std::uint32_t kScanStretch = 32;
 
 // How many stretches of 32 numbers the scan tries before it factors the
@@ -280,7 +294,7 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
     return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
   };
   if constexpr (kDividesInLanes) {
-    std::uint32_t lanes = dividing_odd_numbers(odd_part, stream.base);
+    std::uint32_t lanes = chosen_lane_divider().odd_numbers(odd_part, stream.base);
     if (stream.lowest > stream.base) {
       // Multipliers below the lowest have sums above the limit, or are 1 (and
       // (1, p) is no factor pair).

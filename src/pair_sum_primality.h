@@ -9,9 +9,9 @@
 // - PendingPrimeTests holds up to kCapacity undecided numbers, each with a
 //   mark that the caller gives it. add_pending() needs room (is_full() is
 //   false).
-// - settle_pending(tests, unmarked_allowed) tries the divisors of one
-//   stretch of the wheel on every pending number in turn, stretch after
-//   stretch, so the composites are found before the primes are proven. It
+// - settle_pending(tests, unmarked_allowed) tries the divisors of a window
+//   of stretches of the wheel on every pending number in turn, window after
+//   window, so the composites are found before the primes are proven. It
 //   stops at once, with decided set, on a marked composite or on the
 //   (unmarked_allowed + 1)-th unmarked one; otherwise it empties the tests
 //   and returns how many unmarked composites it found. Primes leave without

@@ -1,19 +1,23 @@
-// The vector divider: many divisors of one dividend at once, lane by lane.
-#include "exact_division.h"
-
+// The vector divider in 128-bit lanes (SSE2, NEON): four floats or two
+// doubles a division, written with the compiler's vector types.
+#include <array>
 #include <cstddef>
 #include <utility>
+
+#include "lane_divider_widths.h"
+
+#if ZEMBROVIK_DIVIDES_IN_LANES
 
 namespace {
 
 constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
 
-#if ZEMBROVIK_DIVIDES_IN_LANES
-
 typedef float Floats __attribute__((vector_size(16)));
 typedef std::int32_t FloatFlags __attribute__((vector_size(16)));
 typedef double Doubles __attribute__((vector_size(16)));
 typedef std::int64_t DoubleFlags __attribute__((vector_size(16)));
+
+ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 // A quotient's nearest whole number, lane by lane. Floats go through 32-bit
 // integers, which hold every quotient of n < 2^24. Doubles are rounded by
@@ -95,55 +99,36 @@ std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real b
   return bits;
 }
 
-#endif
-
-template <typename Number, std::size_t Count>
-std::uint32_t dividing_offsets_in(Number n, Number base, const std::array<std::uint32_t, Count>& offsets) {
-  std::uint32_t bits = 0;
-  for (std::size_t index = 0; index < Count; ++index) {
-    if (n % (base + offsets[index]) == 0) {
-      bits |= 1U << index;
-    }
-  }
-  return bits;
-}
-
-// In 32-bit integers where n fits them: on a 32-bit processor a 64-bit
-// remainder is a library call.
-template <std::size_t Count>
-std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
-                                           const std::array<std::uint32_t, Count>& offsets) {
-  if (n <= UINT32_MAX && base + offsets.back() <= UINT32_MAX) {
-    return dividing_offsets_in(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base), offsets);
-  }
-  return dividing_offsets_in(n, base, offsets);
-}
+ZEMBROVIK_IEEE_DIVISION_END
 
 // The widest exact lanes for n. A base that a float cannot hold only meets
 // an n below it: divisors above n divide nothing but 0, and their quotients
 // stay below 1 however they round.
 template <const auto& Offsets>
 std::uint32_t dividing_offsets(std::uint64_t n, std::uint64_t base) {
-#if ZEMBROVIK_DIVIDES_IN_LANES
   if (n < kExactInFloat) {
     return dividing_lanes(kLanes<float, Offsets>, static_cast<float>(n), static_cast<float>(base));
   }
-  if (n < kExactInDouble) {
-    return dividing_lanes(kLanes<double, Offsets>, static_cast<double>(static_cast<std::int64_t>(n)),
-                          static_cast<double>(static_cast<std::int64_t>(base)));
+  return dividing_lanes(kLanes<double, Offsets>, static_cast<double>(static_cast<std::int64_t>(n)),
+                        static_cast<double>(static_cast<std::int64_t>(base)));
+}
+
+WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
+    const std::uint32_t lanes = dividing_offsets<kWheelOffsets>(n, base);
+    if (lanes != 0) {
+      return {base, lanes};
+    }
   }
-#endif
-  return dividing_offsets_in_integers(n, base, Offsets);
+  return {base, 0};
+}
+
+std::uint32_t odd_numbers(std::uint64_t n, std::uint32_t base) {
+  return n < kExactInDouble ? dividing_offsets<kOddOffsets>(n, base) : integer_odd_numbers(n, base);
 }
 
 }  // namespace
 
-std::uint32_t dividing_wheel_divisors(std::uint32_t n, std::uint32_t base) {
-  assert(base % kWheelStretch == 0 && base < (std::uint32_t{1} << 31));
-  return dividing_offsets<kWheelOffsets>(n, base);
-}
+const LaneDivider k128BitLanes{"128-bit lanes", first_wheel_divisors, odd_numbers};
 
-std::uint32_t dividing_odd_numbers(std::uint64_t n, std::uint32_t base) {
-  assert(base % 2 == 0 && base < (std::uint32_t{1} << 31));
-  return dividing_offsets<kOddOffsets>(n, base);
-}
+#endif
