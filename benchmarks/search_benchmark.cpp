@@ -1,7 +1,11 @@
 // Times the whole search against its plain form at the limits 10^3 to 10^6
 // and prints how many times faster the search is. Each benchmark reports
 // the number of pairs it found, so the two can be seen to agree. A last case
-// estimates a whole run at the largest limit from a sample of sums.
+// estimates a whole run at the largest limit from a sample of sums. The
+// search at 10^6 and the estimate are timed again in every lane width of the
+// vector divider that this processor has, so that a user sees what each
+// processor gets; the plain search and the search at the smaller limits run
+// in the width the program chooses.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -12,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "lane_divider.h"
 #include "number_tests.h"
 #include "plain_number_tests.h"
 #include "search.h"
@@ -39,6 +44,14 @@ void BM_Search(benchmark::State& state) { time_search<run_search>(state); }
 void BM_PlainSearch(benchmark::State& state) { time_search<plain_run_search>(state); }
 
 BENCHMARK(BM_Search)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
+
+// Runs `time` with the vector divider in `width`, then in the program's own.
+template <void (*Time)(benchmark::State&)>
+void in_lane_width(benchmark::State& state, LaneWidth width) {
+  use_lane_width(width);
+  Time(state);
+  use_lane_width(widest_lane_width());
+}
 BENCHMARK(BM_PlainSearch)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
 // A whole run at the limit 2147483647 examines every odd sum s <= 2^31 whose
@@ -86,10 +99,42 @@ void BM_WholeRangeEstimate(benchmark::State& state) {
     }
   }
   state.counters["estimate_hours"] = estimated_seconds / 3600;
-  std::printf("whole run at the limit %d: estimated %.1f hours\n", kLargestLimit, estimated_seconds / 3600);
+  std::printf("whole run at the limit %d in %s: estimated %.1f hours\n", kLargestLimit, chosen_lane_divider().name,
+              estimated_seconds / 3600);
 }
 
 BENCHMARK(BM_WholeRangeEstimate)->Iterations(1)->Unit(benchmark::kSecond);
+
+const char* width_name(LaneWidth width) {
+  switch (width) {
+    case LaneWidth::integers:
+      return "integers";
+    case LaneWidth::lanes128:
+      return "lanes128";
+    case LaneWidth::lanes256:
+      return "lanes256";
+    case LaneWidth::lanes512:
+      return "lanes512";
+  }
+  return "unknown";
+}
+
+void register_lane_width_benchmarks() {
+  for (const LaneWidth width : {LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512}) {
+    if (!processor_has(width)) {
+      std::printf("%s: not on this processor, not timed\n", width_name(width));
+      continue;
+    }
+    const std::string name = width_name(width);
+    benchmark::RegisterBenchmark(("BM_SearchIn/" + name).c_str(), in_lane_width<BM_Search>, width)
+        ->Arg(1000000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("BM_WholeRangeEstimateIn/" + name).c_str(), in_lane_width<BM_WholeRangeEstimate>,
+                                 width)
+        ->Iterations(1)
+        ->Unit(benchmark::kSecond);
+  }
+}
 
 // Prints the runs as usual and keeps their times, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -109,6 +154,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  std::printf("the program divides in %s\n", chosen_lane_divider().name);
+  register_lane_width_benchmarks();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const long limit : {1000L, 10000L, 100000L, 1000000L}) {

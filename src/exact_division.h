@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 
 #if defined(__FAST_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__ASSOCIATIVE_MATH__)
@@ -76,6 +77,13 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
 }
 
 ZEMBROVIK_IEEE_DIVISION_END
+
+// The whole square root of a 32-bit number: the double root is correctly
+// rounded, and for n < 2^51 no root of a non-square lies within rounding of
+// the next whole number, so truncating it is exact.
+inline std::uint32_t square_root_32(std::uint32_t n) {
+  return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
+}
 
 // The two ways of dividing a trial loop is written for: Division::divides(n, d).
 struct IntegerDivision {

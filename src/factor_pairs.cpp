@@ -121,7 +121,11 @@ bool factor_odd_number(Number n, Found found) {
   if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
     const LaneDivider& divider = chosen_lane_divider();
     for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
-      next = divider.first_wheel_divisors(n, next.base, static_cast<std::uint32_t>(integer_square_root(n)));
+      const std::uint32_t root = square_root_32(n);
+      if (next.base + kWheelOffsets[0] > root) {
+        break;
+      }
+      next = divider.first_wheel_divisors(n, next.base, root);
       if (next.lanes == 0) {
         break;
       }
@@ -243,9 +247,13 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
 bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
-  PairWalk<Number> walk{
-      product, twos, next_odd, next_even, static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product))),
-      {}};
+  Number root;
+  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
+    root = square_root_32(product);
+  } else {
+    root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
+  }
+  PairWalk<Number> walk{product, twos, next_odd, next_even, root, {}};
   if (!judge_divisor(walk, Number{1}, tally)) {
     return false;
   }
@@ -355,8 +363,11 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   const Number odd_part = product >> twos;
   const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
   const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
-  ScanStream odd_factors{lowest_odd - lowest_odd % kScanStretch, lowest_odd, 0, false};
-  ScanStream even_factors{lowest_multiplier - lowest_multiplier % kScanStretch, lowest_multiplier, twos, false};
+  // Each stream's first stretch starts at its lowest multiplier (rounded down
+  // to even), as the pair that fails a test lies within a few numbers of it
+  // most of the time.
+  ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, 0, false};
+  ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;

@@ -34,8 +34,6 @@ std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
   return dividing_offsets_in(n, base, offsets);
 }
 
-const LaneDivider* chosen = nullptr;
-
 }  // namespace
 
 WheelDivisors integer_first_wheel_divisors(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
@@ -102,11 +100,6 @@ LaneWidth widest_lane_width() {
   return LaneWidth::integers;
 }
 
-const LaneDivider& chosen_lane_divider() {
-  if (chosen == nullptr) {
-    chosen = &lane_divider(widest_lane_width());
-  }
-  return *chosen;
-}
+const LaneDivider* chosen_divider = &lane_divider(widest_lane_width());
 
-void use_lane_width(LaneWidth width) { chosen = &lane_divider(width); }
+void use_lane_width(LaneWidth width) { chosen_divider = &lane_divider(width); }

@@ -22,8 +22,9 @@
 // code that runs before the choice needs more than the target's baseline.
 // The program uses chosen_lane_divider(): the widest width that the
 // processor reports and the operating system saves the registers of,
-// chosen at start-up. Tests and the benchmark may choose another that the
-// processor has with use_lane_width().
+// chosen when the program starts, before main() runs (nothing the program
+// calls before main() divides). Tests and the benchmark may choose another
+// that the processor has with use_lane_width().
 #pragma once
 
 #include <cstdint>
@@ -71,7 +72,10 @@ const LaneDivider& lane_divider(LaneWidth width);
 // The widest width the processor has.
 LaneWidth widest_lane_width();
 
-const LaneDivider& chosen_lane_divider();
+// The divider the program uses; set before main() runs.
+extern const LaneDivider* chosen_divider;
+
+inline const LaneDivider& chosen_lane_divider() { return *chosen_divider; }
 
 // Makes every later call of chosen_lane_divider() divide in `width`, which
 // the processor must have: for tests and the benchmark.

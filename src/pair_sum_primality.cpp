@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 #include "lane_divider.h"
 
@@ -42,7 +41,7 @@ SettledComposites settle_pending(PendingPrimeTests& tests, int unmarked_allowed)
     const std::uint32_t window_end = window + (kSettlingWindow - 1) * kWheelStretch + kWheelOffsets[0];
     for (int index = 0; index < tests.count;) {
       const std::uint32_t number = tests.numbers[index];
-      const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(number)));
+      const std::uint32_t root = square_root_32(number);
       if (divider.first_wheel_divisors(number, window, std::min(root, window_end)).lanes != 0) {
         if (tests.marks[index] || ++unmarked_composites > unmarked_allowed) {
           return {true, unmarked_composites};
