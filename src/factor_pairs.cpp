@@ -246,13 +246,8 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // product is factored through the current smaller addend where that divides
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
-bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
-  Number root;
-  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-    root = square_root_32(product);
-  } else {
-    root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
-  }
+bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even,
+                           PairTally& tally) {
   PairWalk<Number> walk{product, twos, next_odd, next_even, root, {}};
   if (!judge_divisor(walk, Number{1}, tally)) {
     return false;
@@ -285,6 +280,7 @@ constexpr int kScanStretches = 2;
 struct ScanStream {
   std::uint32_t base;    // even
   std::uint32_t lowest;  // the smallest multiplier whose pair's sum can lie within the limit
+  std::uint64_t last;    // the largest multiplier whose factor is at most the root
   int shift;             // 0 for the odd factors, the product's twos for the others
   bool done;             // it has passed the root
 };
@@ -296,7 +292,7 @@ std::uint64_t start_of(const ScanStream& stream) { return std::uint64_t{stream.b
 // the candidates are divided one at a time, each judged before the next is
 // tried, as most tests fail on an early one.
 template <typename Number>
-bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
+bool judge_stretch(Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
   const auto judge = [&](std::uint64_t factor, std::uint64_t quotient) {
     const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
     return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
@@ -308,12 +304,13 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
       // (1, p) is no factor pair).
       lanes &= ~0U << std::min<std::uint32_t>(31, (stream.lowest - stream.base) / 2);
     }
+    if (stream.last < stream.base + kScanStretch - 1) {
+      // Nor are the multipliers past the root's.
+      lanes &= stream.last > stream.base ? ~(~1U << (stream.last - stream.base - 1) / 2) : 0U;
+    }
     for (; lanes != 0; lanes &= lanes - 1) {
       const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
       const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-      if (factor * factor > product) {
-        break;
-      }
       if (!judge(factor, odd_part / multiplier)) {
         return false;
       }
@@ -323,10 +320,10 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
     const bool fives = odd_part % 5 == 0;
     for (std::uint32_t multiplier = std::max(stream.base + 1, stream.lowest | 1U);
          multiplier < stream.base + kScanStretch; multiplier += 2) {
-      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-      if (factor * factor > product) {
+      if (multiplier > stream.last) {
         break;
       }
+      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
       if ((threes || multiplier % 3 != 0) && (fives || multiplier % 5 != 0) &&
           IntegerDivision::divides(odd_part, static_cast<Number>(multiplier)) &&
           !judge(factor, odd_part / multiplier)) {
@@ -334,8 +331,7 @@ bool judge_stretch(Number product, Number odd_part, int twos, ScanStream& stream
       }
     }
   }
-  const std::uint64_t last = std::uint64_t{stream.base + kScanStretch - 1} << stream.shift;
-  stream.done = last * last > product;
+  stream.done = stream.base + kScanStretch - 1 > stream.last;
   stream.base += kScanStretch;
   return true;
 }
@@ -366,8 +362,15 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // Each stream's first stretch starts at its lowest multiplier (rounded down
   // to even), as the pair that fails a test lies within a few numbers of it
   // most of the time.
-  ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, 0, false};
-  ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, twos, false};
+  // The root, taken while the first divisions run, bounds both streams.
+  Number root;
+  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
+    root = square_root_32(product);
+  } else {
+    root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
+  }
+  ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, root, 0, false};
+  ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, root >> twos, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;
@@ -377,13 +380,13 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
       // stream has passed the root, so that a narrow Number still holds it.
       const std::uint64_t next_even =
           std::min<std::uint64_t>(start_of(even_factors) + (std::uint64_t{1} << twos), product);
-      return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base) + 1,
+      return judge_remaining_pairs<Division>(product, root, twos, static_cast<Number>(odd_factors.base) + 1,
                                              static_cast<Number>(next_even), tally);
     }
     ScanStream& next = even_factors.done || (!odd_factors.done && start_of(odd_factors) <= start_of(even_factors))
                            ? odd_factors
                            : even_factors;
-    if (!judge_stretch(product, odd_part, twos, next, tally)) {
+    if (!judge_stretch(odd_part, twos, next, tally)) {
       return false;
     }
   }

@@ -4,6 +4,10 @@
 #include <cstddef>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "lane_divider_widths.h"
 
 #if ZEMBROVIK_DIVIDES_IN_LANES
@@ -81,12 +85,28 @@ template <typename Real, const auto& Offsets>
 constexpr auto kLanes = make_lane_table<Real>(Offsets);
 
 // All quotients n / (base + offset) of a table at once; bit k is set where
-// the k-th is whole.
+// the k-th is whole. SSE2 gathers the lanes' signs in one instruction a
+// group; elsewhere each lane holds its own bit, and the lanes are joined.
 template <typename Real, std::size_t Count>
 std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real base) {
   using Reals = typename LaneTable<Real, Count>::Reals;
   const Reals numerator = Reals{} + n;
   const Reals start = Reals{} + base;
+#if defined(__SSE2__)
+  std::uint32_t bits = 0;
+  for (std::size_t group = 0; group < table.kGroups; ++group) {
+    const Reals quotient = numerator / (start + table.offsets[group]);
+    const auto whole = whole_part(quotient) == quotient;
+    std::uint32_t signs;
+    if constexpr (sizeof(Real) == sizeof(float)) {
+      signs = static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(whole)));
+    } else {
+      signs = static_cast<std::uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(whole)));
+    }
+    bits |= signs << (group * table.kWidth);
+  }
+  return bits;
+#else
   typename LaneTable<Real, Count>::Flags found{};
   for (std::size_t group = 0; group < table.kGroups; ++group) {
     const Reals quotient = numerator / (start + table.offsets[group]);
@@ -97,6 +117,7 @@ std::uint32_t dividing_lanes(const LaneTable<Real, Count>& table, Real n, Real b
     bits |= static_cast<std::uint32_t>(found[lane]);
   }
   return bits;
+#endif
 }
 
 ZEMBROVIK_IEEE_DIVISION_END
