@@ -246,8 +246,7 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // product is factored through the current smaller addend where that divides
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
-bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even,
-                           PairTally& tally) {
+bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even, PairTally& tally) {
   PairWalk<Number> walk{product, twos, next_odd, next_even, root, {}};
   if (!judge_divisor(walk, Number{1}, tally)) {
     return false;

@@ -39,8 +39,8 @@ ZEMBROVIK_AVX2 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t
     const __m256 offsets = _mm256_setr_ps(7, 11, 13, 17, 19, 23, 29, 31);
     for (; base + kFirstWheelOffset <= root; base += 2 * kWheelStretch) {
       const __m256 first = _mm256_set1_ps(static_cast<float>(base)) + offsets;
-      const std::uint64_t lanes = whole_quotients(dividend, first) |
-                                  std::uint64_t{whole_quotients(dividend, first + _mm256_set1_ps(30))} << 8;
+      const std::uint64_t lanes =
+          whole_quotients(dividend, first) | std::uint64_t{whole_quotients(dividend, first + _mm256_set1_ps(30))} << 8;
       if (ends_wheel_search(lanes, base, root, found)) {
         return found;
       }
@@ -53,8 +53,7 @@ ZEMBROVIK_AVX2 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t
   const __m256d next = _mm256_set1_pd(30);
   for (; base + kFirstWheelOffset <= root; base += 2 * kWheelStretch) {
     const __m256d start = _mm256_set1_pd(static_cast<double>(base));
-    const std::uint64_t lanes = whole_quotients(dividend, start + low) |
-                                whole_quotients(dividend, start + high) << 4 |
+    const std::uint64_t lanes = whole_quotients(dividend, start + low) | whole_quotients(dividend, start + high) << 4 |
                                 std::uint64_t{whole_quotients(dividend, start + next + low)} << 8 |
                                 std::uint64_t{whole_quotients(dividend, start + next + high)} << 12;
     if (ends_wheel_search(lanes, base, root, found)) {

@@ -36,12 +36,11 @@ ZEMBROVIK_AVX512 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32
   WheelDivisors found{base, 0};
   if (n < kExactInFloat) {
     const __m512 dividend = _mm512_set1_ps(static_cast<float>(n));
-    const __m512 offsets =
-        _mm512_setr_ps(7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 49, 53, 59, 61);
+    const __m512 offsets = _mm512_setr_ps(7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 49, 53, 59, 61);
     for (; base + kFirstWheelOffset <= root; base += 4 * kWheelStretch) {
       const __m512 first = _mm512_set1_ps(static_cast<float>(base)) + offsets;
-      const std::uint64_t lanes = whole_quotients(dividend, first) |
-                                  std::uint64_t{whole_quotients(dividend, first + _mm512_set1_ps(60))} << 16;
+      const std::uint64_t lanes =
+          whole_quotients(dividend, first) | std::uint64_t{whole_quotients(dividend, first + _mm512_set1_ps(60))} << 16;
       if (ends_wheel_search(lanes, base, root, found)) {
         return found;
       }

@@ -133,6 +133,12 @@ OpenResult create_output_file(const char* name) {
   if (is_regular && (is_same_file(status, STDOUT_FILENO) || is_same_file(status, STDERR_FILENO))) {
     return fail(kErrorSharingViolation);
   }
+  // Devices and pipes are shared freely: they are neither locked (a lock on
+  // /dev/null would hold it against every other program writing there) nor
+  // emptied.
+  if (!is_regular) {
+    return {fd, 0};
+  }
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
@@ -140,8 +146,8 @@ OpenResult create_output_file(const char* name) {
     return fail(kErrorSharingViolation);
   }
   // Other lock failures mean the file system has no locks; the file can
-  // still be written. Devices and pipes have nothing to empty.
-  if (is_regular && ftruncate(fd, 0) == -1) {
+  // still be written.
+  if (ftruncate(fd, 0) == -1) {
     return fail(error_code_for_errno(errno));
   }
   return {fd, 0};

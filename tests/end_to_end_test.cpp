@@ -573,6 +573,23 @@ TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
   EXPECT_EQ(results(), earlier);
 }
 
+TEST_F(EndToEnd, ADeviceNamedLikeTheResultsFileIsSharedWithOtherPrograms) {
+  // Another program holds a lock on the device; writing there is still
+  // everyone's to do.
+  const int held = open("/dev/zero", O_WRONLY | O_CLOEXEC);
+  ASSERT_NE(held, -1);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
+  fs::create_symlink("/dev/zero", results_path());
+  const Outcome outcome = run("100\n");
+  close(held);
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, std::string(kPrompt) + "(4,13)\r\n");
+  EXPECT_EQ(outcome.error, "");
+}
+
 class Terminal : public EndToEnd {
  protected:
   void SetUp() override {

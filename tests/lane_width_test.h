@@ -37,10 +37,8 @@ class LaneWidthTest : public testing::TestWithParam<LaneWidth> {
   }
 };
 
-#define INSTANTIATE_LANE_WIDTHS(suite)                                                                             \
-  INSTANTIATE_TEST_SUITE_P(Widths, suite,                                                                          \
-                           testing::Values(LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256,          \
-                                           LaneWidth::lanes512),                                                   \
-                           [](const testing::TestParamInfo<LaneWidth>& info) {                                     \
-                             return LaneWidthTest::lane_width_name(info.param);                                    \
-                           })
+#define INSTANTIATE_LANE_WIDTHS(suite)                                                                     \
+  INSTANTIATE_TEST_SUITE_P(                                                                                \
+      Widths, suite,                                                                                       \
+      testing::Values(LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512), \
+      [](const testing::TestParamInfo<LaneWidth>& info) { return LaneWidthTest::lane_width_name(info.param); })

@@ -1,5 +1,5 @@
 // The program's predicates against their plain form: any shortcut that
-// changes a result fails here.
+// changes a result fails here, in every lane width of the vector divider.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "lane_width_test.h"
 #include "number_tests.h"
 #include "plain_number_tests.h"
 #include "search.h"
@@ -18,12 +19,29 @@
 
 namespace {
 
-TEST(Differential, OddPrimeTestAgreesWithThePlainForm) {
+class Differential : public LaneWidthTest {};
+
+TEST_P(Differential, OddPrimeTestAgreesWithThePlainForm) {
   for (std::int32_t x = 3; x < 300000; x += 2) {
     ASSERT_EQ(is_odd_prime(x), plain_is_odd_prime(x)) << x;
   }
   for (std::int32_t x = 2147483647; x > 2147483647 - 20000; x -= 2) {
     ASSERT_EQ(is_odd_prime(x), plain_is_odd_prime(x)) << x;
+  }
+  // Products of two primes from 500 on, whose smaller prime lies on either
+  // side of every edge between the stretches the trial division tries
+  // together.
+  std::vector<std::int32_t> primes;
+  for (std::int32_t candidate = 501; candidate < 6000; candidate += 2) {
+    if (plain_is_odd_prime(candidate)) {
+      primes.push_back(candidate);
+    }
+  }
+  for (std::size_t index = 0; index < primes.size(); ++index) {
+    for (std::size_t other = index; other < std::min(primes.size(), index + 3); ++other) {
+      const std::int32_t product = primes[index] * primes[other];
+      ASSERT_FALSE(is_odd_prime(product)) << primes[index] << " * " << primes[other];
+    }
   }
 }
 
@@ -37,7 +55,7 @@ void expect_same_product_test(std::int32_t limit, std::int64_t smaller_addend, s
 const std::int32_t kLimits[] = {-1, 0, 4, 5, 6, 16, 17, 100, 101, 1000, 2371, 65537, 1000000, 2147483647};
 const std::int32_t kSmallerAddends[] = {2, 3, 4, 5, 7, 13, 40, 200, 5000};
 
-TEST(Differential, ProductTestAgreesOnEverySmallProduct) {
+TEST_P(Differential, ProductTestAgreesOnEverySmallProduct) {
   for (const std::int32_t limit : kLimits) {
     for (const std::int32_t smaller_addend : kSmallerAddends) {
       for (std::int32_t product = 0; product <= 8000; ++product) {
@@ -47,7 +65,7 @@ TEST(Differential, ProductTestAgreesOnEverySmallProduct) {
   }
 }
 
-TEST(Differential, ProductTestAgreesOnProductsWithManyDivisors) {
+TEST_P(Differential, ProductTestAgreesOnProductsWithManyDivisors) {
   // Hundreds of factor pairs each: long scans and many pairs to settle.
   for (const std::int32_t product : {720720, 1441440, 3603600, 36756720, 73513440, 735134400, 2095133040}) {
     for (const std::int32_t limit : kLimits) {
@@ -58,7 +76,7 @@ TEST(Differential, ProductTestAgreesOnProductsWithManyDivisors) {
   }
 }
 
-TEST(Differential, ProductTestAgreesOnTheSplitsOfLargeSums) {
+TEST_P(Differential, ProductTestAgreesOnTheSplitsOfLargeSums) {
   // The products the search forms, including splits whose smaller addend
   // does not divide a neighbouring product.
   for (const std::int32_t sum : {99999, 100001, 999999, 1000001, 4999999}) {
@@ -72,7 +90,7 @@ TEST(Differential, ProductTestAgreesOnTheSplitsOfLargeSums) {
   }
 }
 
-TEST(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
+TEST_P(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
   // The splits around the first product past 2^32 of each sum, and beyond.
   for (const std::int64_t sum : {131073LL, 186913LL, 1000001LL, 4999999LL, 2147483647LL}) {
     const auto first_past = static_cast<std::int64_t>(
@@ -90,7 +108,7 @@ TEST(Differential, ProductTestAgreesOnProductsOf32BitsAndMore) {
   }
 }
 
-TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
+TEST_P(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
   // Products just below 2^52 are divided in double precision, from 2^52 on
   // as integers.
   for (std::int64_t product = (std::int64_t{1} << 52) - 20; product <= (std::int64_t{1} << 52) + 20; product += 2) {
@@ -98,7 +116,7 @@ TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInDoubles) {
   }
 }
 
-TEST(Differential, ProductTestAgreesOnProductsOfEveryOctaveUpTo2To60) {
+TEST_P(Differential, ProductTestAgreesOnProductsOfEveryOctaveUpTo2To60) {
   // Splits of sums near the largest limit whose products fall in each
   // octave, judged with the split's own addend, one below it and one above,
   // against the definition applied to the factored addends.
@@ -127,7 +145,7 @@ TEST(Differential, ProductTestAgreesOnProductsOfEveryOctaveUpTo2To60) {
   }
 }
 
-TEST(Differential, ProductTestAgreesOnTheFirstSplitsOfSumsAtTheLargestLimit) {
+TEST_P(Differential, ProductTestAgreesOnTheFirstSplitsOfSumsAtTheLargestLimit) {
   // The products the search itself forms at the limit 2147483647.
   constexpr std::int64_t kLimit = 2147483647;
   for (const std::int64_t sum :
@@ -142,7 +160,7 @@ TEST(Differential, ProductTestAgreesOnTheFirstSplitsOfSumsAtTheLargestLimit) {
   }
 }
 
-TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInFloats) {
+TEST_P(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInFloats) {
   // Factoring and the settling of waiting sums divide in floats below 2^24
   // and in doubles from there: splits whose larger addend and pair sums
   // fall on both sides of it.
@@ -157,7 +175,7 @@ TEST(Differential, ProductTestAgreesAroundTheEndOfExactDivisionInFloats) {
   }
 }
 
-TEST(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
+TEST_P(Differential, ProductTestAgreesWhereManyPairsWaitToBeSettled) {
   // Products with the most pairs whose prime test the quick stage leaves
   // open: more than the waiting room holds, so later ones are settled at once.
   struct WaitingCase {
@@ -189,7 +207,7 @@ Pairs search_pairs(void (*search)(std::int32_t, PairSink), std::int32_t limit) {
   return pairs;
 }
 
-TEST(Differential, SearchAgreesWithThePlainSearch) {
+TEST_P(Differential, SearchAgreesWithThePlainSearch) {
   std::vector<std::int32_t> limits;
   for (std::int32_t limit = -3; limit <= 3000; ++limit) {
     limits.push_back(limit);
@@ -214,10 +232,11 @@ std::string lines_of(const Pairs& pairs) {
   return lines;
 }
 
-TEST(Differential, SearchToTenMillionGivesTheReferenceSearchsLines) {
+TEST(DifferentialInTheProgramsWidth, SearchToTenMillionGivesTheReferenceSearchsLines) {
   // Made by fixtures/reference_search.cpp, which applies the definition with
   // a sieve (the plain search would take days at this limit) and gives the
-  // plain search's lines at 10^6.
+  // plain search's lines at 10^6. Only in the width the program chooses: the
+  // search to 10^6 runs in every width, and this one takes half a minute.
   const char* emulated = std::getenv("ZEMBROVIK_UNDER_EMULATOR");
   if (emulated != nullptr && *emulated == '1') {
     GTEST_SKIP() << "under qemu this search takes about half an hour; the same code runs it natively";
@@ -225,10 +244,12 @@ TEST(Differential, SearchToTenMillionGivesTheReferenceSearchsLines) {
   EXPECT_EQ(lines_of(search_pairs(run_search, 10000000)), read_fixture("pairs_to_10000000.txt"));
 }
 
-TEST(Differential, SearchToAMillionGivesThePlainSearchsLines) {
+TEST_P(Differential, SearchToAMillionGivesThePlainSearchsLines) {
   // The plain search's output at this limit (it takes a while to make), one
   // line a pair as in the results file.
   EXPECT_EQ(lines_of(search_pairs(run_search, 1000000)), read_fixture("pairs_to_1000000.txt"));
 }
+
+INSTANTIATE_LANE_WIDTHS(Differential);
 
 }  // namespace
