@@ -4,7 +4,7 @@
 # the other Linux targets. With CI set in the environment, compiler warnings
 # are errors and a missing cross toolchain fails the run. Tests run on every
 # core.
-CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON)
+CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON -DZEMBROVIK_REQUIRE_EVERY_LEG=ON)
 # Builds and packages are stamped with the time of the last commit (or of
 # CMakeLists.txt outside a git checkout), unless the environment sets one, so
 # that two builds of the same sources give the same bytes.

@@ -34,8 +34,13 @@ inline bool setting_is_on(const char* name) {
 // platform facts differ; each difference is named where it matters.
 inline bool under_wine() { return setting_is_on("ZEMBROVIK_UNDER_WINE"); }
 
-// Set when the program runs under qemu-user (another processor's build).
-inline bool under_emulator() { return setting_is_on("ZEMBROVIK_UNDER_EMULATOR"); }
+// Set when the program runs as another x86-64 processor would, under
+// qemu-x86_64.
+inline bool as_other_x86_64_processor() { return setting_is_on("ZEMBROVIK_X86_64_CPU"); }
+
+// Set when the program runs under qemu-user (another processor's build, or
+// this one as another processor would run it).
+inline bool under_emulator() { return setting_is_on("ZEMBROVIK_UNDER_EMULATOR") || as_other_x86_64_processor(); }
 
 // Set when the program is linked statically, so no preloaded library reaches it.
 inline bool linked_statically() { return setting_is_on("ZEMBROVIK_LINKED_STATICALLY"); }

@@ -71,6 +71,26 @@ INSTANTIATE_TEST_SUITE_P(Limits, NormalRun,
                                                  ""},
                                          RunCase{"2371\n", kLinesTo2371}, RunCase{"10000\r\n", lines_to_10000(15)}));
 
+// The whole runs to 10^5 and 10^6 write the lines of the fixtures (the
+// plain search's, which the differential tests hold the search to), on
+// whatever processor the program divides for.
+TEST_F(EndToEnd, LargeLimitsGiveTheReferenceLines) {
+  for (const auto& [limit, fixture] : {std::pair{"100000", "pairs_to_100000.txt"},
+                                       std::pair{"1000000", "pairs_to_1000000.txt"}}) {
+    if (under_emulator() && !as_other_x86_64_processor() && std::string(limit) == "1000000") {
+      GTEST_SKIP() << "under qemu-user for another processor the run to 10^6 takes minutes; the x86-64 legs and "
+                      "the native build run it";
+    }
+    SCOPED_TRACE(limit);
+    const std::string lines = read_file(fs::path(ZEMBROVIK_FIXTURES) / fixture);
+    const Outcome outcome = run(std::string(limit) + "\n");
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, kPrompt + lines);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(results(), lines);
+  }
+}
+
 TEST_F(EndToEnd, InvalidInputIsReportedAfterThePrompt) {
   const Outcome outcome = run("abc\n100\n");
   EXPECT_EQ(outcome.status, 1);

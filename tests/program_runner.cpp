@@ -24,6 +24,9 @@ std::string setting(const char* name, const char* fallback) {
 const std::vector<std::string>& command_words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> result;
+    if (const std::string model = setting("ZEMBROVIK_X86_64_CPU", ""); !model.empty()) {
+      result = {"qemu-x86_64", "-cpu", model};
+    }
     std::istringstream command(setting("ZEMBROVIK_COMMAND", ZEMBROVIK_DEFAULT_COMMAND));
     for (std::string word; command >> word;) {
       result.push_back(word);

@@ -3,7 +3,8 @@
 //
 // The program's command line comes from ZEMBROVIK_COMMAND (words separated
 // by blanks), its module name in failure reports from ZEMBROVIK_MODULE; both
-// default to the executable of this build.
+// default to the executable of this build. With ZEMBROVIK_X86_64_CPU set to
+// a processor model, qemu-x86_64 runs the program as that processor would.
 #pragma once
 
 #include <sys/types.h>
