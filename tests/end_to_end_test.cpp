@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Limits, NormalRun,
 // plain search's, which the differential tests hold the search to), on
 // whatever processor the program divides for.
 TEST_F(EndToEnd, LargeLimitsGiveTheReferenceLines) {
-  for (const auto& [limit, fixture] : {std::pair{"100000", "pairs_to_100000.txt"},
-                                       std::pair{"1000000", "pairs_to_1000000.txt"}}) {
+  for (const auto& [limit, fixture] :
+       {std::pair{"100000", "pairs_to_100000.txt"}, std::pair{"1000000", "pairs_to_1000000.txt"}}) {
     if (under_emulator() && !as_other_x86_64_processor() && std::string(limit) == "1000000") {
       GTEST_SKIP() << "under qemu-user for another processor the run to 10^6 takes minutes; the x86-64 legs and "
                       "the native build run it";

@@ -1,7 +1,7 @@
 // The vector divider in 512-bit lanes (AVX-512F): sixteen floats or eight
 // doubles a division. Only these functions are compiled for AVX-512F; they
 // run once the processor has been found to have it.
-#include "lane_divider_widths.h"
+#include "lane_widths.h"
 
 #if ZEMBROVIK_HAS_WIDE_LANES
 

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "lane_divider_widths.h"
+#include "lane_widths.h"
 
 #if ZEMBROVIK_DIVIDES_IN_LANES
 

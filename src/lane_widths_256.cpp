@@ -1,7 +1,7 @@
 // The vector divider in 256-bit lanes (AVX2): eight floats or four doubles
 // a division. Only these functions are compiled for AVX2; they run once the
 // processor has been found to have it.
-#include "lane_divider_widths.h"
+#include "lane_widths.h"
 
 #if ZEMBROVIK_HAS_WIDE_LANES
 

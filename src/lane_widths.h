@@ -1,0 +1,89 @@
+// The vector divider in each lane width: many trial divisors of one
+// dividend at once. Each width is a file of its own (lane_widths_*.cpp)
+// with the same two dividers; lane_divider.h chooses among them.
+//
+// Contract: every divider below answers exactly, for every argument in its
+// domain; the lane width only changes how fast.
+// - first_wheel_divisors(n, base, root), for n < 2^32, a base that is a
+//   multiple of 30 and root < 2^31: among the stretches of the wheel from
+//   `base` on whose first divisor (base + 7) is at most `root`, the first in
+//   which some of the eight divisors base + kWheelOffsets[k] divide n, with
+//   bit k set for each; lanes 0 when none has one.
+// - odd_numbers(n, base), for any n < 2^64 and an even base below 2^31: bit
+//   k (0 ... 15) is set when base + 2k + 1 divides n.
+// Below kExactInFloat both divide in float lanes, below kExactInDouble in
+// double lanes (exact_division.h proves why that is exact, whatever the
+// width: every lane is one IEEE division, and its quotient is compared with
+// its own nearest whole number); larger n divide integers.
+//
+// The widths: integers (every target, lane_widths_integers.cpp), 128-bit
+// lanes (SSE2, NEON; not on a target without IEEE vector division, such as
+// Debian's i386), and on x86-64 256-bit (AVX2) and 512-bit (AVX-512F) lanes,
+// compiled for their instruction set in their own functions only, so that
+// no other code needs more than the target's baseline.
+#pragma once
+
+#include <cstdint>
+
+#include "exact_division.h"
+
+// Whether the target has a vector unit that divides IEEE numbers (SSE2,
+// NEON), decided from the compiler's own macros. The x87 has none, and its
+// excess precision would break the rounding of whole parts, so it divides
+// integers, one divisor at a time.
+#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
+#define ZEMBROVIK_DIVIDES_IN_LANES 1
+#else
+#define ZEMBROVIK_DIVIDES_IN_LANES 0
+#endif
+inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
+
+// The wider lanes, compiled only for x86-64 (GCC and clang).
+#if defined(__x86_64__) && ZEMBROVIK_DIVIDES_IN_LANES
+#define ZEMBROVIK_HAS_WIDE_LANES 1
+#else
+#define ZEMBROVIK_HAS_WIDE_LANES 0
+#endif
+
+struct WheelDivisors {
+  std::uint32_t base;   // of the stretch found
+  std::uint32_t lanes;  // bit k: base + kWheelOffsets[k] divides n; 0 when none was found
+};
+
+struct LaneDivider {
+  const char* name;
+  WheelDivisors (*first_wheel_divisors)(std::uint32_t n, std::uint32_t base, std::uint32_t root);
+  std::uint32_t (*odd_numbers)(std::uint64_t n, std::uint32_t base);
+};
+
+extern const LaneDivider kIntegerLanes;
+#if ZEMBROVIK_DIVIDES_IN_LANES
+extern const LaneDivider k128BitLanes;
+#endif
+#if ZEMBROVIK_HAS_WIDE_LANES
+extern const LaneDivider k256BitLanes;
+extern const LaneDivider k512BitLanes;
+#endif
+
+// The integer path, which every width takes for n beyond its exact lanes.
+std::uint32_t integer_odd_numbers(std::uint64_t n, std::uint32_t base);
+
+// The first divisor of the stretch at `base`, as the searches compare it
+// with the root.
+inline constexpr std::uint32_t kFirstWheelOffset = kWheelOffsets[0];
+
+// The end of one step of a wheel search over several stretches at once:
+// `lanes` holds 8 bits for each stretch from `base`, the first stretch in
+// its lowest byte. False when no stretch of the step has a divisor, and the
+// search goes on; otherwise `found` is the first stretch that has one, or
+// none when that stretch already lies beyond the root (and so do the later
+// ones).
+inline bool ends_wheel_search(std::uint64_t lanes, std::uint32_t base, std::uint32_t root, WheelDivisors& found) {
+  if (lanes == 0) {
+    return false;
+  }
+  const int stretch = __builtin_ctzll(lanes) / 8;
+  const std::uint32_t at = base + kWheelStretch * static_cast<std::uint32_t>(stretch);
+  found = {at, at + kFirstWheelOffset <= root ? static_cast<std::uint32_t>(lanes >> (8 * stretch)) & 0xFFU : 0U};
+  return true;
+}
