@@ -594,12 +594,13 @@ TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
 }
 
 TEST_F(EndToEnd, ADeviceNamedLikeTheResultsFileIsSharedWithOtherPrograms) {
-  // Another program holds a lock on the device; writing there is still
-  // everyone's to do.
-  const int held = open("/dev/zero", O_WRONLY | O_CLOEXEC);
+  // Another program holds a lock on the device (a shared one, which other
+  // tests may hold at the same time); writing there is still everyone's to
+  // do.
+  const int held = open("/dev/zero", O_RDONLY | O_CLOEXEC);
   ASSERT_NE(held, -1);
   struct flock lock {};
-  lock.l_type = F_WRLCK;
+  lock.l_type = F_RDLCK;
   lock.l_whence = SEEK_SET;
   ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
   fs::create_symlink("/dev/zero", results_path());
