@@ -21,10 +21,11 @@
 // an even product, and factors that hold all its factors 2), and only from
 // p / limit on, at or just below the smallest factor whose pair's sum lies
 // within the limit; products that reach the trial division are below
-// limit^2 / 4 < 2^60. Divisibility is decided by exact_division.h, in the
-// vector divider where it is exact; a part of the product that fits 32 bits
-// (x and p / x in the search) is factored in 32 bits, with the eight
-// divisors of a stretch of the wheel at once.
+// limit^2 / 4 < 2^60. Divisibility is decided by exact_division.h, and in
+// the vector divider (lane_divider.h, in the widest lanes the processor has)
+// where it is exact; a part of the product that fits 32 bits (x and p / x in
+// the search) is factored in 32 bits, the divider searching the wheel for
+// the next stretch that holds a divisor.
 //
 // Nothing is cached or allocated; the stack holds at most a fixed number of
 // pending prime tests, whatever the limit.

@@ -1,4 +1,5 @@
-// Settling the pending prime tests together, a stretch of divisors at a time.
+// Settling the pending prime tests together, a window of stretches of
+// divisors at a time.
 #include "pair_sum_primality.h"
 
 #include <algorithm>
