@@ -79,8 +79,10 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
 ZEMBROVIK_IEEE_DIVISION_END
 
 // The whole square root of a 32-bit number: the double root is correctly
-// rounded, and for n < 2^51 no root of a non-square lies within rounding of
-// the next whole number, so truncating it is exact.
+// rounded, and for n < kExactInDouble no root of a non-square lies within
+// rounding of the next whole number (sqrt((m + 1)^2 - 1) is more than
+// 1 / (2m + 2) below m + 1, more than half a unit in the last place of
+// m + 1 < 2^26), so truncating it is exact.
 inline std::uint32_t square_root_32(std::uint32_t n) {
   return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
 }

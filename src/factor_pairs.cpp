@@ -362,12 +362,11 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // to even), as the pair that fails a test lies within a few numbers of it
   // most of the time.
   // The root, taken while the first divisions run, bounds both streams.
-  Number root;
-  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-    root = square_root_32(product);
-  } else {
-    root = static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
-  }
+  // Below 2^52 the truncated double root is exact, and nothing waits for it
+  // to be checked.
+  const Number root = product < kExactInDouble
+                          ? static_cast<Number>(std::sqrt(static_cast<double>(product)))
+                          : static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
   ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, root, 0, false};
   ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, root >> twos, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
