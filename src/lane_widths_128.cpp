@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-
 typedef float Floats __attribute__((vector_size(16)));
 typedef std::int32_t FloatFlags __attribute__((vector_size(16)));
 typedef double Doubles __attribute__((vector_size(16)));

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-
 template <typename Number, std::size_t Count>
 std::uint32_t dividing_offsets_in(Number n, Number base, const std::array<std::uint32_t, Count>& offsets) {
   std::uint32_t bits = 0;
