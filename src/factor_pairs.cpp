@@ -121,6 +121,8 @@ bool factor_odd_number(Number n, Found found) {
   if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
     const LaneDivider& divider = chosen_lane_divider();
     for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
+      // Checked here too, so that a number too small for the next stretch
+      // (an addend below 49, say) makes no call.
       const std::uint32_t root = square_root_32(n);
       if (next.base + kWheelOffsets[0] > root) {
         break;
@@ -358,15 +360,15 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   const Number odd_part = product >> twos;
   const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
   const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
-  // Each stream's first stretch starts at its lowest multiplier (rounded down
-  // to even), as the pair that fails a test lies within a few numbers of it
-  // most of the time.
   // The root, taken while the first divisions run, bounds both streams.
   // Below 2^52 the truncated double root is exact, and nothing waits for it
   // to be checked.
   const Number root = product < kExactInDouble
                           ? static_cast<Number>(std::sqrt(static_cast<double>(product)))
                           : static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
+  // Each stream's first stretch starts at its lowest multiplier (rounded down
+  // to even), as the pair that fails a test lies within a few numbers of it
+  // most of the time.
   ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, root, 0, false};
   ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, root >> twos, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
