@@ -105,27 +105,13 @@ void BM_WholeRangeEstimate(benchmark::State& state) {
 
 BENCHMARK(BM_WholeRangeEstimate)->Iterations(1)->Unit(benchmark::kSecond);
 
-const char* width_name(LaneWidth width) {
-  switch (width) {
-    case LaneWidth::integers:
-      return "integers";
-    case LaneWidth::lanes128:
-      return "lanes128";
-    case LaneWidth::lanes256:
-      return "lanes256";
-    case LaneWidth::lanes512:
-      return "lanes512";
-  }
-  return "unknown";
-}
-
 void register_lane_width_benchmarks() {
-  for (const LaneWidth width : {LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512}) {
+  for (const LaneWidth width : kLaneWidths) {
     if (!processor_has(width)) {
-      std::printf("%s: not on this processor, not timed\n", width_name(width));
+      std::printf("%s: not on this processor, not timed\n", lane_width_name(width));
       continue;
     }
-    const std::string name = width_name(width);
+    const std::string name = lane_width_name(width);
     benchmark::RegisterBenchmark(("BM_SearchIn/" + name).c_str(), in_lane_width<BM_Search>, width)
         ->Arg(1000000)
         ->Unit(benchmark::kMillisecond);

@@ -2,7 +2,6 @@
 #include "lane_divider.h"
 
 #include <algorithm>
-#include <array>
 #include <cassert>
 
 bool processor_has(LaneWidth width) noexcept {
@@ -45,9 +44,21 @@ const LaneDivider& lane_divider(LaneWidth width) noexcept {
 }
 
 LaneWidth widest_lane_width() noexcept {
-  constexpr std::array<LaneWidth, 4> kWidestFirst{LaneWidth::lanes512, LaneWidth::lanes256, LaneWidth::lanes128,
-                                                  LaneWidth::integers};
-  return *std::find_if(kWidestFirst.begin(), kWidestFirst.end(), processor_has);
+  return *std::find_if(kLaneWidths.rbegin(), kLaneWidths.rend(), processor_has);
+}
+
+const char* lane_width_name(LaneWidth width) noexcept {
+  switch (width) {
+    case LaneWidth::integers:
+      return "integers";
+    case LaneWidth::lanes128:
+      return "lanes128";
+    case LaneWidth::lanes256:
+      return "lanes256";
+    case LaneWidth::lanes512:
+      return "lanes512";
+  }
+  return "unknown";
 }
 
 const LaneDivider* chosen_divider = &lane_divider(widest_lane_width());

@@ -10,9 +10,19 @@
 // use_lane_width(); every width gives the same answers (lane_widths.h).
 #pragma once
 
+#include <array>
+
 #include "lane_widths.h"
 
 enum class LaneWidth { integers, lanes128, lanes256, lanes512 };
+
+// Every width, narrowest first.
+inline constexpr std::array<LaneWidth, 4> kLaneWidths{LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256,
+                                                      LaneWidth::lanes512};
+
+// A short name of the width, one word ("lanes256"), for tests and the
+// benchmark; the dividers' own names say more.
+const char* lane_width_name(LaneWidth width) noexcept;
 
 // Whether this build has the width and this processor and its operating
 // system can run it.

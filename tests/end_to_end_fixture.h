@@ -49,6 +49,14 @@ inline bool linked_statically() { return setting_is_on("ZEMBROVIK_LINKED_STATICA
 // Windows and in our POSIX layer; Wine reports ERROR_PIPE_NOT_CONNECTED.
 inline std::string pipe_gone_message() { return under_wine() ? "I/O error 233" : "I/O error 232"; }
 
+// The writing end of a pipe whose reader has gone.
+inline int pipe_without_reader() {
+  int ends[2];
+  EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
+  close(ends[0]);
+  return ends[1];
+}
+
 struct Outcome {
   std::string output;
   std::string error;

@@ -237,15 +237,7 @@ TEST_F(EndToEnd, MemcheckFindsNoErrorInANormalOrAFailedRun) {
   }
 }
 
-class ClosedPipe : public EndToEnd {
- protected:
-  static int pipe_without_reader() {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    close(ends[0]);
-    return ends[1];
-  }
-};
+class ClosedPipe : public EndToEnd {};
 
 TEST_F(ClosedPipe, TheLastBytesOfStandardOutputAreReportedWhenTheyCannotBeWritten) {
   const Outcome outcome = run_with({pipe_holding("2371\n"), pipe_without_reader(), -1});

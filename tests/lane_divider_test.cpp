@@ -9,24 +9,9 @@
 
 #include "exact_division.h"
 #include "lane_width_test.h"
+#include "nearly_whole_dividends.h"
 
 namespace {
-
-// The dividends most likely to fool a floating-point test near `around`:
-// multiples m of d on both sides of it, and m - 1, m + 1. Those with m a
-// multiple of 4d come first: once the dividend leaves the exact range of
-// the precision, m + 1 rounds to m there.
-std::vector<std::uint64_t> nearly_whole_dividends(std::uint64_t around, std::uint64_t d) {
-  std::vector<std::uint64_t> dividends;
-  const std::uint64_t step = 4 * d;
-  const std::uint64_t below = around / step * step;
-  for (const std::uint64_t multiple : {below - step, below, below + step, below + 2 * step, below + d, below + 3 * d}) {
-    for (const std::uint64_t n : {multiple - 1, multiple, multiple + 1}) {
-      dividends.push_back(n);
-    }
-  }
-  return dividends;
-}
 
 std::uint32_t wheel_divisors_by_remainder(std::uint32_t n, std::uint32_t base) {
   std::uint32_t bits = 0;
@@ -145,7 +130,7 @@ TEST(LaneDividerChoice, TheProgramDividesInTheWidestWidthTheProcessorHas) {
   const LaneWidth widest = widest_lane_width();
   EXPECT_TRUE(processor_has(widest));
   EXPECT_EQ(&chosen_lane_divider(), &lane_divider(widest));
-  for (const LaneWidth width : {LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512}) {
+  for (const LaneWidth width : kLaneWidths) {
     if (static_cast<int>(width) > static_cast<int>(widest)) {
       EXPECT_FALSE(processor_has(width));
     }

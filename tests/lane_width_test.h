@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "lane_divider.h"
 
 class LaneWidthTest : public testing::TestWithParam<LaneWidth> {
@@ -20,25 +18,8 @@ class LaneWidthTest : public testing::TestWithParam<LaneWidth> {
   void TearDown() override { use_lane_width(widest_lane_width()); }
 
   static const LaneDivider& divider() { return chosen_lane_divider(); }
-
- public:
-  static std::string lane_width_name(LaneWidth width) {
-    switch (width) {
-      case LaneWidth::integers:
-        return "integers";
-      case LaneWidth::lanes128:
-        return "lanes128";
-      case LaneWidth::lanes256:
-        return "lanes256";
-      case LaneWidth::lanes512:
-        return "lanes512";
-    }
-    return "unknown";
-  }
 };
 
-#define INSTANTIATE_LANE_WIDTHS(suite)                                                                     \
-  INSTANTIATE_TEST_SUITE_P(                                                                                \
-      Widths, suite,                                                                                       \
-      testing::Values(LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512), \
-      [](const testing::TestParamInfo<LaneWidth>& info) { return LaneWidthTest::lane_width_name(info.param); })
+#define INSTANTIATE_LANE_WIDTHS(suite)                                    \
+  INSTANTIATE_TEST_SUITE_P(Widths, suite, testing::ValuesIn(kLaneWidths), \
+                           [](const testing::TestParamInfo<LaneWidth>& info) { return lane_width_name(info.param); })

@@ -31,7 +31,7 @@ void compare(const char* width, std::int64_t product, std::int32_t limit, std::i
 }  // namespace
 
 int main() {
-  for (const LaneWidth width : {LaneWidth::integers, LaneWidth::lanes128, LaneWidth::lanes256, LaneWidth::lanes512}) {
+  for (const LaneWidth width : kLaneWidths) {
     if (!processor_has(width)) {
       continue;
     }

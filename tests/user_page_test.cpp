@@ -146,12 +146,6 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
     locations.insert(row[0]);
   }
 
-  const auto closed_pipe = [] {
-    int ends[2];
-    EXPECT_EQ(pipe2(ends, O_CLOEXEC), 0);
-    close(ends[0]);
-    return ends[1];
-  };
   const std::vector<FailureCase> cases = {
       {2, "00401010",
        [&] {
@@ -216,12 +210,12 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
        ""},
       {232, "00401050",
        [&] {
-         return run_with({pipe_holding("10000\n"), closed_pipe(), -1});
+         return run_with({pipe_holding("10000\n"), pipe_without_reader(), -1});
        },
        pipe_gone_message()},
       {232, "00401070",
        [&] {
-         return run_with({pipe_holding("2371\n"), closed_pipe(), -1});
+         return run_with({pipe_holding("2371\n"), pipe_without_reader(), -1});
        },
        pipe_gone_message()},
       {1117, "00401020",
