@@ -30,18 +30,18 @@ enum class QuickPrimality { composite, prime, undecided };
 inline constexpr std::uint32_t kFirstUntriedPrime = 53;
 
 inline QuickPrimality quick_primality(std::uint32_t n) {
-  if (is_multiple_of<3>(n)) {
-    return n == 3 ? QuickPrimality::prime : QuickPrimality::composite;
-  }
   if (n <= 49) {
-    // Each composite up to 49 without a factor 3 has a factor 5 or 7.
-    return (is_multiple_of<5>(n) && n > 5) || (is_multiple_of<7>(n) && n > 7) ? QuickPrimality::composite
-                                                                              : QuickPrimality::prime;
+    // Each composite up to 49 has a factor 3, 5 or 7.
+    return (is_multiple_of<3>(n) && n > 3) || (is_multiple_of<5>(n) && n > 5) || (is_multiple_of<7>(n) && n > 7)
+               ? QuickPrimality::composite
+               : QuickPrimality::prime;
   }
-  if (is_multiple_of<5>(n) || is_multiple_of<7>(n) || is_multiple_of<11>(n) || is_multiple_of<13>(n) ||
-      is_multiple_of<17>(n) || is_multiple_of<19>(n) || is_multiple_of<23>(n) || is_multiple_of<29>(n) ||
-      is_multiple_of<31>(n) || is_multiple_of<37>(n) || is_multiple_of<41>(n) || is_multiple_of<43>(n) ||
-      is_multiple_of<47>(n)) {
+  // Every test is made, and their answers joined without a branch: which of
+  // them settles a number is no pattern a processor could predict.
+  if (is_multiple_of<3>(n) | is_multiple_of<5>(n) | is_multiple_of<7>(n) | is_multiple_of<11>(n) |
+      is_multiple_of<13>(n) | is_multiple_of<17>(n) | is_multiple_of<19>(n) | is_multiple_of<23>(n) |
+      is_multiple_of<29>(n) | is_multiple_of<31>(n) | is_multiple_of<37>(n) | is_multiple_of<41>(n) |
+      is_multiple_of<43>(n) | is_multiple_of<47>(n)) {
     return QuickPrimality::composite;
   }
   return n < kFirstUntriedPrime * kFirstUntriedPrime ? QuickPrimality::prime : QuickPrimality::undecided;
