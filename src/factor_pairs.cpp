@@ -249,7 +249,12 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
 bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even, PairTally& tally) {
-  PairWalk<Number> walk{product, twos, next_odd, next_even, root, {}};
+  PairWalk<Number> walk;  // the factorization is filled as it is found
+  walk.product = product;
+  walk.twos = twos;
+  walk.next_odd = next_odd;
+  walk.next_even = next_even;
+  walk.root = root;
   if (!judge_divisor(walk, Number{1}, tally)) {
     return false;
   }
