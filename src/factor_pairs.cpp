@@ -276,81 +276,97 @@ bool judge_remaining_pairs(Number product, Number root, int twos, Number next_od
 // divider's odd_numbers() tries them.
 constexpr std::uint32_t kScanStretch = 32;
 
-// How many stretches of 32 numbers the scan tries before it factors the
-// product: most tests fail on one of the first pairs, and a scan that gets
-// that far is likely to run to the root.
-constexpr int kScanStretches = 2;
-
 // One of the scan's two kinds of factor, odd_multiplier * 2^shift for the
 // odd multipliers of a stretch [base, base + 32), tried 16 at a time.
 struct ScanStream {
-  std::uint32_t base;    // even
-  std::uint32_t lowest;  // the smallest multiplier whose pair's sum can lie within the limit
-  std::uint64_t last;    // the largest multiplier whose factor is at most the root
-  int shift;             // 0 for the odd factors, the product's twos for the others
-  bool done;             // it has passed the root
+  std::uint32_t base;  // even
+  std::uint64_t last;  // the largest multiplier whose factor is at most the root
+  int shift;           // 0 for the odd factors, the product's twos for the others
+  bool done;           // it has passed the root
 };
 
-std::uint64_t start_of(const ScanStream& stream) { return std::uint64_t{stream.base} << stream.shift; }
-
-// Judges the pairs of one stretch of a stream, in ascending order, up to the
-// root. False when the product test fails on one. Without a vector divider
-// the candidates are divided one at a time, each judged before the next is
-// tried, as most tests fail on an early one.
+// Judges the pair of a multiplier of the stream that divides the odd part.
+// False when the product test fails on it.
 template <typename Number>
-bool judge_stretch(Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
-  const auto judge = [&](std::uint64_t factor, std::uint64_t quotient) {
-    const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
-    return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
-  };
-  if constexpr (kDividesInLanes) {
-    std::uint32_t lanes = chosen_lane_divider().odd_numbers(odd_part, stream.base);
-    if (stream.lowest > stream.base) {
-      // Multipliers below the lowest have sums above the limit, or are 1 (and
-      // (1, p) is no factor pair).
-      lanes &= ~0U << std::min<std::uint32_t>(31, (stream.lowest - stream.base) / 2);
-    }
-    if (stream.last < stream.base + kScanStretch - 1) {
-      // Nor are the multipliers past the root's.
-      lanes &= stream.last > stream.base ? ~(~1U << (stream.last - stream.base - 1) / 2) : 0U;
-    }
-    for (; lanes != 0; lanes &= lanes - 1) {
-      const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
-      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-      if (!judge(factor, odd_part / multiplier)) {
-        return false;
-      }
-    }
-  } else {
-    const bool threes = odd_part % 3 == 0;
-    const bool fives = odd_part % 5 == 0;
-    for (std::uint32_t multiplier = std::max(stream.base + 1, stream.lowest | 1U);
-         multiplier < stream.base + kScanStretch; multiplier += 2) {
-      if (multiplier > stream.last) {
-        break;
-      }
-      const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-      if ((threes || multiplier % 3 != 0) && (fives || multiplier % 5 != 0) &&
-          IntegerDivision::divides(odd_part, static_cast<Number>(multiplier)) &&
-          !judge(factor, odd_part / multiplier)) {
-        return false;
-      }
-    }
-  }
+bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream, std::uint32_t multiplier,
+                      PairTally& tally) {
+  const std::uint64_t quotient = odd_part / multiplier;
+  const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
+  const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
+  return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
+}
+
+// Moves the stream on from a stretch that has been judged.
+void finish_stretch(ScanStream& stream) {
   stream.done = stream.base + kScanStretch - 1 > stream.last;
   stream.base += kScanStretch;
+}
+
+// Judges the pairs of the stream's stretch whose multipliers the vector
+// divider found to divide the odd part (bit k: base + 2k + 1), in ascending
+// order, up to the root. False when the product test fails on one.
+template <typename Number>
+bool judge_dividing_lanes(Number odd_part, int twos, ScanStream& stream, std::uint32_t lanes, PairTally& tally) {
+  if (stream.last < stream.base + kScanStretch - 1) {
+    // The multipliers past the root's are not the smaller factor of a pair.
+    lanes &= stream.last > stream.base ? ~(~1U << (stream.last - stream.base - 1) / 2) : 0U;
+  }
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const std::uint32_t multiplier = stream.base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
+    if (!judge_multiplier(odd_part, twos, stream, multiplier, tally)) {
+      return false;
+    }
+  }
+  finish_stretch(stream);
   return true;
 }
 
-// The divisor scan from p / limit up to the root of the product (compared as
-// squares, so that no root is taken unless factoring needs it), in
-// ascending order of stretches. The outcome does not depend on the order of
-// the pairs (it fails on any admissible pair below the smaller addend and on
-// a second admissible pair), but small factors fail it soonest. Only the two
-// kinds of factor whose pair can have an odd sum are visited: odd factors,
-// whose cofactor holds every factor 2 of the product, and factors that hold
-// them all, 2^twos * odd_multiplier; each in stretches of 16 odd numbers that
-// the vector divider tries at once.
+// The same without a vector divider: the candidates are divided one at a
+// time, each judged before the next is tried, as most tests fail on an
+// early one.
+template <typename Number>
+bool judge_stretch_in_turn(Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
+  const bool threes = odd_part % 3 == 0;
+  const bool fives = odd_part % 5 == 0;
+  for (std::uint32_t multiplier = stream.base + 1; multiplier < stream.base + kScanStretch; multiplier += 2) {
+    if (multiplier > stream.last) {
+      break;
+    }
+    if ((threes || multiplier % 3 != 0) && (fives || multiplier % 5 != 0) &&
+        IntegerDivision::divides(odd_part, static_cast<Number>(multiplier)) &&
+        !judge_multiplier(odd_part, twos, stream, multiplier, tally)) {
+      return false;
+    }
+  }
+  finish_stretch(stream);
+  return true;
+}
+
+// Judges the first stretch of both streams. The vector divider divides both
+// before either is judged, so that the two divisions overlap.
+template <typename Number>
+bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, ScanStream& even_factors,
+                           PairTally& tally) {
+  if constexpr (kDividesInLanes) {
+    const LaneDivider& divider = chosen_lane_divider();
+    const std::uint32_t odd_lanes = divider.odd_numbers(odd_part, odd_factors.base);
+    const std::uint32_t even_lanes = divider.odd_numbers(odd_part, even_factors.base);
+    return judge_dividing_lanes(odd_part, twos, odd_factors, odd_lanes, tally) &&
+           judge_dividing_lanes(odd_part, twos, even_factors, even_lanes, tally);
+  } else {
+    return judge_stretch_in_turn(odd_part, twos, odd_factors, tally) &&
+           judge_stretch_in_turn(odd_part, twos, even_factors, tally);
+  }
+}
+
+// The divisor scan from p / limit on: the first stretch of each of the two
+// kinds of factor whose pair can have an odd sum, odd factors, whose
+// cofactor holds every factor 2 of the product, and factors that hold them
+// all, 2^twos * odd_multiplier; then, unless both have reached the root,
+// the rest from the product's factorization. The outcome does not depend on
+// the order of the pairs (it fails on any admissible pair below the smaller
+// addend and on a second admissible pair), but small factors fail it
+// soonest, and most tests fail within the first stretches.
 template <typename Division, typename Number>
 bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_addend) {
   // A pair's sum i + p/i falls as i grows towards the root, and stays within
@@ -374,28 +390,23 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // Each stream's first stretch starts at its lowest multiplier (rounded down
   // to even), as the pair that fails a test lies within a few numbers of it
   // most of the time.
-  ScanStream odd_factors{lowest_odd & ~1U, lowest_odd, root, 0, false};
-  ScanStream even_factors{lowest_multiplier & ~1U, lowest_multiplier, root >> twos, twos, false};
+  ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
+  ScanStream even_factors{lowest_multiplier & ~1U, root >> twos, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;
-  for (int stretches = 0; !odd_factors.done || !even_factors.done; ++stretches) {
-    if (stretches == kScanStretches) {
-      // The first of each kind not yet judged; past the product where the
-      // stream has passed the root, so that a narrow Number still holds it.
-      const std::uint64_t next_even =
-          std::min<std::uint64_t>(start_of(even_factors) + (std::uint64_t{1} << twos), product);
-      return judge_remaining_pairs<Division>(product, root, twos, static_cast<Number>(odd_factors.base) + 1,
-                                             static_cast<Number>(next_even), tally);
-    }
-    ScanStream& next = even_factors.done || (!odd_factors.done && start_of(odd_factors) <= start_of(even_factors))
-                           ? odd_factors
-                           : even_factors;
-    if (!judge_stretch(odd_part, twos, next, tally)) {
-      return false;
-    }
+  if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
+    return false;
   }
-  return settle_pending_pairs(tally);
+  if (odd_factors.done && even_factors.done) {
+    return settle_pending_pairs(tally);
+  }
+  // The first of each kind not yet judged; past the product where the stream
+  // has passed the root, so that a narrow Number still holds it.
+  const std::uint64_t next_even =
+      std::min<std::uint64_t>((std::uint64_t{even_factors.base} << twos) + (std::uint64_t{1} << twos), product);
+  return judge_remaining_pairs<Division>(product, root, twos, static_cast<Number>(odd_factors.base) + 1,
+                                         static_cast<Number>(next_even), tally);
 }
 
 }  // namespace

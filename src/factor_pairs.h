@@ -9,8 +9,9 @@
 // Invariant it relies on: the result fails on any admissible pair below x
 // and on any second admissible pair at or above x, so the order in which the
 // pairs are judged cannot change it. Pairs are therefore judged cheapest
-// first: a short ascending scan, 16 odd candidates at a time (most products
-// fail on an early pair), then the product's odd divisors as its
+// first: a short scan, the 16 odd candidates from p / limit of each of the
+// two kinds of factor below, divided at once (most products fail on an
+// early pair), then the product's odd divisors as its
 // factorization grows: the product is factored through x where x divides
 // it, and each divisor's pair is judged as soon as the primes found so far
 // make it, so a failing test stops before the rest is factored. A pair
