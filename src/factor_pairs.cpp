@@ -288,8 +288,7 @@ struct ScanStream {
 // Judges the pair of a multiplier of the stream that divides the odd part.
 // False when the product test fails on it.
 template <typename Number>
-bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream, std::uint32_t multiplier,
-                      PairTally& tally) {
+bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream, std::uint32_t multiplier, PairTally& tally) {
   const std::uint64_t quotient = odd_part / multiplier;
   const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
   const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
@@ -304,9 +303,11 @@ void finish_stretch(ScanStream& stream) {
 
 // Judges the pairs of the stream's stretch whose multipliers the vector
 // divider found to divide the odd part (bit k: base + 2k + 1), in ascending
-// order, up to the root. False when the product test fails on one.
+// order, up to the root. False when the product test fails on one. Kept
+// inline: called on its own, twice a test, it cost 5 % of a whole run.
 template <typename Number>
-bool judge_dividing_lanes(Number odd_part, int twos, ScanStream& stream, std::uint32_t lanes, PairTally& tally) {
+[[gnu::always_inline]] inline bool judge_dividing_lanes(Number odd_part, int twos, ScanStream& stream,
+                                                        std::uint32_t lanes, PairTally& tally) {
   if (stream.last < stream.base + kScanStretch - 1) {
     // The multipliers past the root's are not the smaller factor of a pair.
     lanes &= stream.last > stream.base ? ~(~1U << (stream.last - stream.base - 1) / 2) : 0U;
