@@ -29,6 +29,14 @@ enum class QuickPrimality { composite, prime, undecided };
 // The smallest prime the quick test does not try.
 inline constexpr std::uint32_t kFirstUntriedPrime = 53;
 
+// Whether one of the odd constants divides n. Every test is made, and their
+// answers are joined without a branch: which of them settles a number is no
+// pattern a processor could predict. Kept inline, as GCC would call it.
+template <std::uint32_t... Divisors>
+[[gnu::always_inline]] inline bool is_multiple_of_any(std::uint32_t n) {
+  return (static_cast<unsigned>(is_multiple_of<Divisors>(n)) | ...) != 0;
+}
+
 inline QuickPrimality quick_primality(std::uint32_t n) {
   if (n <= 49) {
     // Each composite up to 49 has a factor 3, 5 or 7.
@@ -36,12 +44,7 @@ inline QuickPrimality quick_primality(std::uint32_t n) {
                ? QuickPrimality::composite
                : QuickPrimality::prime;
   }
-  // Every test is made, and their answers joined without a branch: which of
-  // them settles a number is no pattern a processor could predict.
-  if (is_multiple_of<3>(n) | is_multiple_of<5>(n) | is_multiple_of<7>(n) | is_multiple_of<11>(n) |
-      is_multiple_of<13>(n) | is_multiple_of<17>(n) | is_multiple_of<19>(n) | is_multiple_of<23>(n) |
-      is_multiple_of<29>(n) | is_multiple_of<31>(n) | is_multiple_of<37>(n) | is_multiple_of<41>(n) |
-      is_multiple_of<43>(n) | is_multiple_of<47>(n)) {
+  if (is_multiple_of_any<3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47>(n)) {
     return QuickPrimality::composite;
   }
   return n < kFirstUntriedPrime * kFirstUntriedPrime ? QuickPrimality::prime : QuickPrimality::undecided;
