@@ -5,10 +5,11 @@
 // every platform. Standard handles are looked up on demand; a stream that is
 // closed yields kNoHandle. Reads and writes transfer at most what one system
 // call transfers; continuing a short write is the caller's job. Interrupted
-// system calls are retried here and never reported, and a handle that was
-// handed over non-blocking is waited for instead of failing (its flags are
-// shared with the parent and never changed). Implemented once per platform:
-// platform_posix.cpp and platform_win32.cpp.
+// system calls are retried here and never reported (an interrupted close has
+// still closed), and a handle that was handed over non-blocking is waited
+// for instead of failing (its flags are shared with the parent and never
+// changed). Every system call goes through system_calls() (system_calls.h).
+// Implemented once per platform: platform_posix.cpp and platform_win32.cpp.
 #pragma once
 
 #include <cstddef>
@@ -50,9 +51,9 @@ Handle standard_handle(StandardStream stream);
 bool is_character_device(Handle handle);
 
 // Creates the named file for writing, emptied, shared for reading only:
-// another process that holds it, or standard output or error being that very
-// file, makes this fail with kErrorSharingViolation and leaves the file as it
-// was.
+// another process that holds it, or a standard stream (input, output or
+// error) being that very file, makes this fail with kErrorSharingViolation
+// and leaves the file as it was.
 OpenResult create_output_file(const char* name);
 
 // One read of at most `capacity` bytes. A count of 0 without error is the end
@@ -67,5 +68,10 @@ int close_handle(Handle handle);
 // Cuts a file written from its start back to `size` bytes. A handle that is
 // not a regular file is left alone.
 int cut_file(Handle handle, std::uint64_t size);
+
+#ifndef _WIN32
+// The Windows system error code that stands for a POSIX errno value.
+int error_code_for_errno(int errno_value);
+#endif
 
 }  // namespace platform

@@ -1,12 +1,15 @@
 // POSIX implementation of the file and stream services.
 #include "platform.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "system_calls.h"
+
+// Without 64-bit offsets a 32-bit build fails on a results file of 2 GiB
+// or more (EOVERFLOW), where a 64-bit build replaces it.
+static_assert(sizeof(off_t) == 8, "build with _FILE_OFFSET_BITS=64");
 
 namespace platform {
 
@@ -14,7 +17,8 @@ namespace {
 
 int descriptor(Handle handle) { return static_cast<int>(handle); }
 
-// The Windows system error code that stands for a POSIX errno value.
+}  // namespace
+
 int error_code_for_errno(int errno_value) {
   switch (errno_value) {
     case 0:
@@ -46,26 +50,18 @@ int error_code_for_errno(int errno_value) {
   }
 }
 
+namespace {
+
 // The code of a failed read or write. A standard stream that is open but
 // not for this direction (input opened only for writing, output only for
 // reading) fails with EBADF; Windows refuses such a handle with
 // ERROR_ACCESS_DENIED, and so do we. A descriptor that is not open at all
 // stays an invalid handle.
 int transfer_error_code(int fd, int errno_value) {
-  if (errno_value == EBADF && fcntl(fd, F_GETFL) != -1) {
+  if (errno_value == EBADF && retry_interrupted([&] { return system_calls().fcntl(fd, F_GETFL, 0); }) != -1) {
     return kErrorAccessDenied;
   }
   return error_code_for_errno(errno_value);
-}
-
-// Runs a system call again for as long as a signal interrupts it.
-template <typename SystemCall>
-auto retry_interrupted(SystemCall call) {
-  auto result = call();
-  while (result == -1 && errno == EINTR) {
-    result = call();
-  }
-  return result;
 }
 
 // One read or write that waits, without spinning, while a descriptor that was
@@ -78,7 +74,7 @@ ssize_t transfer_waiting(int fd, short events, SystemCall call) {
       return count;
     }
     pollfd ready{fd, events, 0};
-    if (retry_interrupted([&] { return poll(&ready, 1, -1); }) == -1) {
+    if (retry_interrupted([&] { return system_calls().poll(&ready, 1, -1); }) == -1) {
       return -1;
     }
   }
@@ -87,7 +83,8 @@ ssize_t transfer_waiting(int fd, short events, SystemCall call) {
 // True when `file` and the open descriptor `fd` are the same file.
 bool is_same_file(const struct stat& file, int fd) {
   struct stat other {};
-  return fstat(fd, &other) == 0 && other.st_dev == file.st_dev && other.st_ino == file.st_ino;
+  return retry_interrupted([&] { return system_calls().fstat(fd, &other); }) == 0 && other.st_dev == file.st_dev &&
+         other.st_ino == file.st_ino;
 }
 
 }  // namespace
@@ -96,41 +93,45 @@ Handle standard_handle(StandardStream stream) {
   const int fd = stream == StandardStream::input    ? STDIN_FILENO
                  : stream == StandardStream::output ? STDOUT_FILENO
                                                     : STDERR_FILENO;
-  return fcntl(fd, F_GETFD) == -1 ? kNoHandle : fd;
+  return retry_interrupted([&] { return system_calls().fcntl(fd, F_GETFD, 0); }) == -1 ? kNoHandle : fd;
 }
 
 bool is_character_device(Handle handle) {
   struct stat status {};
-  return fstat(descriptor(handle), &status) == 0 && S_ISCHR(status.st_mode);
+  return retry_interrupted([&] { return system_calls().fstat(descriptor(handle), &status); }) == 0 &&
+         S_ISCHR(status.st_mode);
 }
 
 OpenResult create_output_file(const char* name) {
   // Opened without truncating: the file may only be emptied once the lock
   // shows that no other process holds it.
-  int fd = retry_interrupted([&] { return open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); });
+  int fd =
+      retry_interrupted([&] { return system_calls().open(name, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666); });
   if (fd == -1) {
     return {kNoHandle, error_code_for_errno(errno)};
   }
   // A closed standard descriptor must stay closed, so the file never takes
   // its number. Moved before locking: closing a descriptor drops the locks.
   if (fd <= STDERR_FILENO) {
-    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    const int moved = retry_interrupted([&] { return system_calls().fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1); });
     const int moved_errno = errno;
-    close(fd);
+    system_calls().close(fd);
     if (moved == -1) {
       return {kNoHandle, error_code_for_errno(moved_errno)};
     }
     fd = moved;
   }
   const auto fail = [fd](int code) {
-    close(fd);
+    system_calls().close(fd);
     return OpenResult{kNoHandle, code};
   };
-  // A standard stream redirected into this very file holds it, as the
-  // shell's handle does on Windows. Devices and pipes are shared freely.
+  // A standard stream that is this very file holds it: emptying it would
+  // destroy the input before it is read, or output would overwrite itself.
   struct stat status {};
-  const bool is_regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (is_regular && (is_same_file(status, STDOUT_FILENO) || is_same_file(status, STDERR_FILENO))) {
+  const bool is_regular =
+      retry_interrupted([&] { return system_calls().fstat(fd, &status); }) == 0 && S_ISREG(status.st_mode);
+  if (is_regular && (is_same_file(status, STDIN_FILENO) || is_same_file(status, STDOUT_FILENO) ||
+                     is_same_file(status, STDERR_FILENO))) {
     return fail(kErrorSharingViolation);
   }
   // Devices and pipes are shared freely: they are neither locked (a lock on
@@ -142,12 +143,13 @@ OpenResult create_output_file(const char* name) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  if (fcntl(fd, F_SETLK, &lock) == -1 && (errno == EACCES || errno == EAGAIN)) {
+  if (retry_interrupted([&] { return system_calls().set_lock(fd, &lock); }) == -1 &&
+      (errno == EACCES || errno == EAGAIN)) {
     return fail(kErrorSharingViolation);
   }
   // Other lock failures mean the file system has no locks; the file can
   // still be written.
-  if (ftruncate(fd, 0) == -1) {
+  if (retry_interrupted([&] { return system_calls().ftruncate(fd, 0); }) == -1) {
     return fail(error_code_for_errno(errno));
   }
   return {fd, 0};
@@ -155,7 +157,7 @@ OpenResult create_output_file(const char* name) {
 
 TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
   const int fd = descriptor(handle);
-  const ssize_t count = transfer_waiting(fd, POLLIN, [&] { return read(fd, buffer, capacity); });
+  const ssize_t count = transfer_waiting(fd, POLLIN, [&] { return system_calls().read(fd, buffer, capacity); });
   if (count == -1) {
     return {0, transfer_error_code(fd, errno)};
   }
@@ -164,7 +166,7 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
 
 TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
   const int fd = descriptor(handle);
-  const ssize_t stored = transfer_waiting(fd, POLLOUT, [&] { return write(fd, bytes, count); });
+  const ssize_t stored = transfer_waiting(fd, POLLOUT, [&] { return system_calls().write(fd, bytes, count); });
   if (stored == -1) {
     return {0, transfer_error_code(fd, errno)};
   }
@@ -173,7 +175,7 @@ TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
 
 int close_handle(Handle handle) {
   // Linux releases the descriptor even when close is interrupted.
-  if (close(descriptor(handle)) == -1 && errno != EINTR) {
+  if (system_calls().close(descriptor(handle)) == -1 && errno != EINTR) {
     return error_code_for_errno(errno);
   }
   return 0;
@@ -182,11 +184,11 @@ int close_handle(Handle handle) {
 int cut_file(Handle handle, std::uint64_t size) {
   const int fd = descriptor(handle);
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (retry_interrupted([&] { return system_calls().fstat(fd, &status); }) != 0 || !S_ISREG(status.st_mode)) {
     return 0;
   }
-  return retry_interrupted([&] { return ftruncate(fd, static_cast<off_t>(size)); }) == -1 ? error_code_for_errno(errno)
-                                                                                          : 0;
+  const auto cut = [&] { return system_calls().ftruncate(fd, static_cast<off_t>(size)); };
+  return retry_interrupted(cut) == -1 ? error_code_for_errno(errno) : 0;
 }
 
 }  // namespace platform

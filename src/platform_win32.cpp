@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "system_calls.h"
+
 namespace platform {
 
 namespace {
@@ -13,7 +15,40 @@ HANDLE native(Handle handle) { return reinterpret_cast<HANDLE>(handle); }  // NO
 
 Handle wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
-int last_error() { return static_cast<int>(GetLastError()); }
+int last_error() { return static_cast<int>(system_calls().get_last_error()); }
+
+bool is_same_file(const BY_HANDLE_FILE_INFORMATION& file, HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION other{};
+  return system_calls().get_file_information(handle, &other) != 0 &&
+         other.dwVolumeSerialNumber == file.dwVolumeSerialNumber && other.nFileIndexHigh == file.nFileIndexHigh &&
+         other.nFileIndexLow == file.nFileIndexLow;
+}
+
+// True when a standard handle is the disk file `name` names. Not every such
+// handle holds the file against our sharing (one opened for reading, or a
+// descriptor that Wine hands on), and creating the file would empty it.
+bool is_standard_stream(const char* name) {
+  SystemCalls& calls = system_calls();
+  const HANDLE named = calls.create_file(name, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (named == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  BY_HANDLE_FILE_INFORMATION file{};
+  const bool known = calls.get_file_information(named, &file) != 0;
+  calls.close_handle(named);
+  if (!known) {
+    return false;
+  }
+  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+    const HANDLE stream = calls.get_std_handle(which);
+    if (stream != INVALID_HANDLE_VALUE && stream != nullptr && calls.get_file_type(stream) == FILE_TYPE_DISK &&
+        is_same_file(file, stream)) {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -21,15 +56,18 @@ Handle standard_handle(StandardStream stream) {
   const DWORD which = stream == StandardStream::input    ? STD_INPUT_HANDLE
                       : stream == StandardStream::output ? STD_OUTPUT_HANDLE
                                                          : STD_ERROR_HANDLE;
-  const HANDLE handle = GetStdHandle(which);
+  const HANDLE handle = system_calls().get_std_handle(which);
   return handle == INVALID_HANDLE_VALUE || handle == nullptr ? kNoHandle : wrap(handle);
 }
 
-bool is_character_device(Handle handle) { return GetFileType(native(handle)) == FILE_TYPE_CHAR; }
+bool is_character_device(Handle handle) { return system_calls().get_file_type(native(handle)) == FILE_TYPE_CHAR; }
 
 OpenResult create_output_file(const char* name) {
-  const HANDLE handle =
-      CreateFileA(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (is_standard_stream(name)) {
+    return {kNoHandle, kErrorSharingViolation};
+  }
+  const HANDLE handle = system_calls().create_file(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return {kNoHandle, last_error()};
   }
@@ -38,7 +76,7 @@ OpenResult create_output_file(const char* name) {
 
 TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
   DWORD count = 0;
-  if (ReadFile(native(handle), buffer, static_cast<DWORD>(capacity), &count, nullptr) == 0) {
+  if (system_calls().read_file(native(handle), buffer, static_cast<DWORD>(capacity), &count, nullptr) == 0) {
     const int error = last_error();
     // A message longer than the buffer has still delivered its first bytes;
     // the rest comes with the next read.
@@ -53,21 +91,23 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
 
 TransferResult write_some(Handle handle, const char* bytes, std::size_t count) {
   DWORD stored = 0;
-  if (WriteFile(native(handle), bytes, static_cast<DWORD>(count), &stored, nullptr) == 0) {
+  if (system_calls().write_file(native(handle), bytes, static_cast<DWORD>(count), &stored, nullptr) == 0) {
     return {0, last_error()};
   }
   return {stored, 0};
 }
 
-int close_handle(Handle handle) { return CloseHandle(native(handle)) == 0 ? last_error() : 0; }
+int close_handle(Handle handle) { return system_calls().close_handle(native(handle)) == 0 ? last_error() : 0; }
 
 int cut_file(Handle handle, std::uint64_t size) {
-  if (GetFileType(native(handle)) != FILE_TYPE_DISK) {
+  SystemCalls& calls = system_calls();
+  if (calls.get_file_type(native(handle)) != FILE_TYPE_DISK) {
     return 0;
   }
   LARGE_INTEGER position{};
   position.QuadPart = static_cast<LONGLONG>(size);
-  if (SetFilePointerEx(native(handle), position, nullptr, FILE_BEGIN) == 0 || SetEndOfFile(native(handle)) == 0) {
+  if (calls.set_file_pointer(native(handle), position, nullptr, FILE_BEGIN) == 0 ||
+      calls.set_end_of_file(native(handle)) == 0) {
     return last_error();
   }
   return 0;

@@ -3,14 +3,17 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <string_view>
 #include <vector>
+
+#include "system_calls.h"
 
 namespace platform {
 
 void prepare_process() { module_name(); }
 
-void convert_for_console(std::string& text) { CharToOemA(text.c_str(), text.data()); }
+void convert_for_console(std::string& text) { system_calls().char_to_oem(text.c_str(), text.data()); }
 
 namespace {
 
@@ -19,7 +22,7 @@ std::string find_module_name() {
   // buffer for the longest path Windows has cannot be cut.
   constexpr DWORD kLongestPath = 32768;
   std::vector<char> path(kLongestPath + 1);
-  const DWORD length = GetModuleFileNameA(nullptr, path.data(), kLongestPath + 1);
+  const DWORD length = system_calls().get_module_file_name(nullptr, path.data(), kLongestPath + 1);
   if (length == 0 || length > kLongestPath) {
     return "zembrovik.exe";
   }
@@ -35,6 +38,9 @@ const std::string& module_name() {
   return name;
 }
 
-void exit_process(int status) { ExitProcess(static_cast<UINT>(status)); }
+void exit_process(int status) {
+  system_calls().exit_process(static_cast<UINT>(status));
+  std::abort();  // the system's exit does not return
+}
 
 }  // namespace platform

@@ -106,6 +106,17 @@ TEST_F(EndToEnd, AnOldResultsFileIsReplaced) {
   EXPECT_EQ(results(), "(4,13)\r\n");
 }
 
+// Larger than 2^31 bytes, so a build without 64-bit file offsets cannot
+// even look at it. Sparse: it takes no room on disk.
+TEST_F(EndToEnd, AnOldResultsFileOfMoreThanTwoGibibytesIsReplaced) {
+  std::ofstream(results_path()) << "x";
+  fs::resize_file(results_path(), std::uintmax_t{3} << 30);
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(results(), "(4,13)\r\n");
+}
+
 TEST_F(EndToEnd, AResultsFileThatCannotBeCreatedStopsBeforeThePrompt) {
   fs::create_directory(results_path());
   const Outcome outcome = run("100\n");
@@ -375,26 +386,32 @@ TEST_F(WriteFaults, EveryFailedWriteLeavesWholeLinesInOrder) {
   }
 }
 
-TEST_F(EndToEnd, StandardOutputOrErrorIntoTheResultsFileIsRefusedBeforeEmptyingIt) {
-  if (under_wine()) {
-    GTEST_SKIP() << "a Linux descriptor handed to Wine holds no Windows sharing; on Windows the shell's own "
-                    "handle on the file makes the creation fail with 32";
-  }
-  const std::string earlier = "(4,13)\r\n";
-  for (const bool is_error : {false, true}) {
-    SCOPED_TRACE(is_error ? "standard error" : "standard output");
+// A standard stream that is the results file itself is refused before the
+// file is emptied: input taken from it would be destroyed before it is read,
+// and output into it would overwrite itself.
+TEST_F(EndToEnd, AStandardStreamThatIsTheResultsFileIsRefusedBeforeEmptyingIt) {
+  enum class Stream { input, output, error };
+  const std::string earlier = "2371\n";
+  for (const Stream stream : {Stream::input, Stream::output, Stream::error}) {
+    SCOPED_TRACE(static_cast<int>(stream));
     std::ofstream(results_path(), std::ios::binary) << earlier;
-    // As `>> Zembrovik.out` opens it.
-    const int into_results = open(results_path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    const int other = capture_descriptor("other");
-    const int status = wait_for_exit(start_program(
-        work(), {pipe_holding("100\n"), is_error ? other : into_results, is_error ? into_results : other}));
+    // As `< Zembrovik.out` and `>> Zembrovik.out` open it.
+    const int into_results = stream == Stream::input ? open(results_path().c_str(), O_RDONLY | O_CLOEXEC)
+                                                     : open(results_path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int output = capture_descriptor("stdout");
+    const int error = capture_descriptor("stderr");
+    const int status = wait_for_exit(start_program(work(), {stream == Stream::input ? into_results : pipe_holding("100\n"),
+                                                            stream == Stream::output ? into_results : output,
+                                                            stream == Stream::error ? into_results : error}));
     close(into_results);
-    close(other);
+    close(output);
+    close(error);
     EXPECT_EQ(status, 1);
     const std::string refusal = report("00401010", "I/O error 32");
-    EXPECT_EQ(results(), is_error ? earlier + refusal : earlier) << "the report goes where standard error goes";
-    EXPECT_EQ(read_file(capture("other")), is_error ? "" : refusal);
+    EXPECT_EQ(results(), stream == Stream::error ? earlier + refusal : earlier)
+        << "the report goes where standard error goes";
+    EXPECT_EQ(read_file(capture("stdout")), "") << "the run stops before the prompt";
+    EXPECT_EQ(read_file(capture("stderr")), stream == Stream::error ? "" : refusal);
   }
 }
 
