@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <array>
+#include <cstring>
+
 #include "system_calls.h"
 
 namespace platform {
@@ -17,11 +20,19 @@ Handle wrap(HANDLE handle) { return reinterpret_cast<Handle>(handle); }
 
 int last_error() { return static_cast<int>(system_calls().get_last_error()); }
 
-bool is_same_file(const BY_HANDLE_FILE_INFORMATION& file, HANDLE handle) {
-  BY_HANDLE_FILE_INFORMATION other{};
-  return system_calls().get_file_information(handle, &other) != 0 &&
-         other.dwVolumeSerialNumber == file.dwVolumeSerialNumber && other.nFileIndexHigh == file.nFileIndexHigh &&
-         other.nFileIndexLow == file.nFileIndexLow;
+// The volume and the file's own number on it; false when the handle has
+// none (a device, a pipe).
+bool file_identity(HANDLE handle, FILE_ID_INFO& identity) {
+  return system_calls().get_file_information(handle, FileIdInfo, &identity, sizeof identity) != 0;
+}
+
+// Wine reports no volume (0) for a handle it made from a Linux descriptor,
+// so an unknown volume matches any; the file numbers must match.
+bool is_same_file(const FILE_ID_INFO& file, const FILE_ID_INFO& other) {
+  const bool same_volume = file.VolumeSerialNumber == other.VolumeSerialNumber || file.VolumeSerialNumber == 0 ||
+                           other.VolumeSerialNumber == 0;
+  return same_volume &&
+         std::memcmp(file.FileId.Identifier, other.FileId.Identifier, sizeof file.FileId.Identifier) == 0;
 }
 
 // True when a standard handle is the disk file `name` names. Not every such
@@ -34,16 +45,17 @@ bool is_standard_stream(const char* name) {
   if (named == INVALID_HANDLE_VALUE) {
     return false;
   }
-  BY_HANDLE_FILE_INFORMATION file{};
-  const bool known = calls.get_file_information(named, &file) != 0;
+  FILE_ID_INFO file{};
+  const bool known = file_identity(named, file);
   calls.close_handle(named);
   if (!known) {
     return false;
   }
-  for (const DWORD which : {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+  for (const DWORD which : std::array<DWORD, 3>{STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
     const HANDLE stream = calls.get_std_handle(which);
+    FILE_ID_INFO other{};
     if (stream != INVALID_HANDLE_VALUE && stream != nullptr && calls.get_file_type(stream) == FILE_TYPE_DISK &&
-        is_same_file(file, stream)) {
+        file_identity(stream, other) && is_same_file(file, other)) {
       return true;
     }
   }
@@ -83,8 +95,9 @@ TransferResult read_some(Handle handle, char* buffer, std::size_t capacity) {
     if (error == ERROR_MORE_DATA) {
       return {count, 0};
     }
-    // A pipe whose writer has gone is the end of input.
-    return {0, error == ERROR_BROKEN_PIPE ? 0 : error};
+    // A pipe whose writer has gone is the end of input, and so is a read
+    // that reports the end of its file.
+    return {0, error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF ? 0 : error};
   }
   return {count, 0};
 }

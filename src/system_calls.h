@@ -32,7 +32,8 @@ struct SystemCalls {
    HANDLE template_file);
   HANDLE(WINAPI* get_std_handle)(DWORD which);
   DWORD(WINAPI* get_file_type)(HANDLE handle);
-  BOOL(WINAPI* get_file_information)(HANDLE handle, LPBY_HANDLE_FILE_INFORMATION information);
+  BOOL(WINAPI* get_file_information)
+  (HANDLE handle, FILE_INFO_BY_HANDLE_CLASS kind, LPVOID information, DWORD size);
   BOOL(WINAPI* read_file)(HANDLE handle, LPVOID buffer, DWORD capacity, LPDWORD count, LPOVERLAPPED overlapped);
   BOOL(WINAPI* write_file)(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD stored, LPOVERLAPPED overlapped);
   BOOL(WINAPI* close_handle)(HANDLE handle);

@@ -5,8 +5,8 @@ namespace platform {
 
 SystemCalls operating_system_calls() {
   return {
-      CreateFileA,      GetStdHandle, GetFileType,  GetFileInformationByHandle, ReadFile,   WriteFile,   CloseHandle,
-      SetFilePointerEx, SetEndOfFile, GetLastError, GetModuleFileNameA,         CharToOemA, ExitProcess,
+      CreateFileA,      GetStdHandle, GetFileType,  GetFileInformationByHandleEx, ReadFile,   WriteFile,   CloseHandle,
+      SetFilePointerEx, SetEndOfFile, GetLastError, GetModuleFileNameA,           CharToOemA, ExitProcess,
   };
 }
 

@@ -400,9 +400,9 @@ TEST_F(EndToEnd, AStandardStreamThatIsTheResultsFileIsRefusedBeforeEmptyingIt) {
                                                      : open(results_path().c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     const int output = capture_descriptor("stdout");
     const int error = capture_descriptor("stderr");
-    const int status = wait_for_exit(start_program(work(), {stream == Stream::input ? into_results : pipe_holding("100\n"),
-                                                            stream == Stream::output ? into_results : output,
-                                                            stream == Stream::error ? into_results : error}));
+    const int status = wait_for_exit(start_program(
+        work(), {stream == Stream::input ? into_results : pipe_holding("100\n"),
+                 stream == Stream::output ? into_results : output, stream == Stream::error ? into_results : error}));
     close(into_results);
     close(output);
     close(error);
