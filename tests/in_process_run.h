@@ -39,6 +39,13 @@ MemoryStreams& memory_streams();
 // exit that returns to the test; what a test's replacement calls on to.
 const platform::SystemCalls& calls_below();
 
+enum class WriteTarget { results_file, standard_output };
+
+// Makes writes to `target` fail as a full disk does (code 112): the
+// `from`-th write, and with `always` every later one too. Counts from the
+// next run on.
+void fail_writes(WriteTarget target, int from, bool always);
+
 // The failure report the program writes for `message` at `location`.
 std::string report(const char* location, std::string_view message);
 
