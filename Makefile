@@ -1,7 +1,7 @@
 # Drives CMake. `make run` builds the program and runs it in the current
 # directory; `make test` builds and runs every test: the Linux build's, then
-# the Windows build's under Wine. `make arm64` and `make i386` build and test
-# the other Linux targets. With CI set in the environment, compiler warnings
+# the Windows build's under Wine. `make arm64`, `make armhf` and `make i386`
+# build and test the other Linux targets. With CI set in the environment, compiler warnings
 # are errors and a missing cross toolchain fails the run. Tests run on every
 # core.
 CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON -DZEMBROVIK_REQUIRE_EVERY_LEG=ON)
@@ -17,10 +17,12 @@ WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 TOOLS_arm64 := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
 PACKAGES_arm64 := g++-aarch64-linux-gnu and qemu-user
+TOOLS_armhf := $(shell command -v arm-linux-gnueabihf-g++ >/dev/null && command -v qemu-arm >/dev/null && echo found)
+PACKAGES_armhf := g++-arm-linux-gnueabihf and qemu-user
 TOOLS_i386 := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
 PACKAGES_i386 := g++-i686-linux-gnu
 
-.PHONY: build run test windows test-windows arm64 i386 package package-tools sanitize fuzz check benchmark clean
+.PHONY: build run test windows test-windows arm64 armhf i386 package package-tools sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -72,9 +74,9 @@ test-windows:
 endif
 
 # The other Linux targets, each built into build/<target> and tested with the
-# Linux build's end-to-end runner: arm64 under qemu-user, 32-bit x86 natively.
-# Without their tools they are skipped, or fail under CI.
-arm64 i386: build
+# Linux build's end-to-end runner: arm64 and armhf under qemu-user, 32-bit
+# x86 natively. Without their tools they are skipped, or fail under CI.
+arm64 armhf i386: build
 	@if [ "$(TOOLS_$@)" = found ]; then \
 		set -x; cmake --preset $@ $(CONFIGURE_FLAGS) && cmake --build --preset $@ && ctest --preset $@ $(TEST_FLAGS); \
 	elif [ -n "$(CI)" ]; then \

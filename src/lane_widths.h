@@ -17,8 +17,8 @@
 // its own nearest whole number); larger n divide integers.
 //
 // The widths: integers (every target, lane_widths_integers.cpp), 128-bit
-// lanes (SSE2, NEON; not on a target without IEEE vector division, such as
-// Debian's i386), and on x86-64 256-bit (AVX2) and 512-bit (AVX-512F) lanes,
+// lanes (SSE2, 64-bit ARM's NEON; not on a target without IEEE vector
+// division, such as Debian's i386 and armhf), and on x86-64 256-bit (AVX2) and 512-bit (AVX-512F) lanes,
 // compiled for their instruction set in their own functions only, so that
 // no other code needs more than the target's baseline.
 #pragma once
@@ -29,10 +29,13 @@
 #include "exact_division.h"
 
 // Whether the target has a vector unit that divides IEEE numbers (SSE2,
-// NEON), decided from the compiler's own macros. The x87 has none, and its
-// excess precision would break the rounding of whole parts, so it divides
-// integers, one divisor at a time.
-#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || defined(__ARM_NEON)
+// 64-bit ARM's NEON), decided from the compiler's own macros. The x87 has
+// none, and its excess precision would break the rounding of whole parts;
+// 32-bit ARM's NEON has no vector division and is not IEEE (it flushes
+// subnormals), though it defines __ARM_NEON too. Those divide integers, one
+// divisor at a time.
+#if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || \
+    (defined(__ARM_NEON) && defined(__aarch64__))
 #define ZEMBROVIK_DIVIDES_IN_LANES 1
 #else
 #define ZEMBROVIK_DIVIDES_IN_LANES 0

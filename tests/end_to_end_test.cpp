@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -73,23 +75,35 @@ INSTANTIATE_TEST_SUITE_P(Limits, NormalRun,
 
 // The whole runs to 10^5 and 10^6 write the lines of the fixtures (the
 // plain search's, which the differential tests hold the search to), on
-// whatever processor the program divides for.
-TEST_F(EndToEnd, LargeLimitsGiveTheReferenceLines) {
-  for (const auto& [limit, fixture] :
-       {std::pair{"100000", "pairs_to_100000.txt"}, std::pair{"1000000", "pairs_to_1000000.txt"}}) {
-    if (under_emulator() && !as_other_x86_64_processor() && std::string(limit) == "1000000") {
-      GTEST_SKIP() << "under qemu-user for another processor the run to 10^6 takes minutes; the x86-64 legs and "
-                      "the native build run it";
-    }
-    SCOPED_TRACE(limit);
-    const std::string lines = read_file(fs::path(ZEMBROVIK_FIXTURES) / fixture);
-    const Outcome outcome = run(std::string(limit) + "\n");
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, kPrompt + lines);
-    EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(results(), lines);
+// whatever processor the program divides for; one case a limit, so that a
+// skip names only the run it skips.
+struct LargeLimit {
+  const char* limit;
+  const char* fixture;
+};
+
+class LargeLimits : public EndToEnd, public testing::WithParamInterface<LargeLimit> {};
+
+TEST_P(LargeLimits, GiveTheReferenceLines) {
+  const auto& [limit, fixture] = GetParam();
+  if (under_emulator() && !as_other_x86_64_processor() && std::string(limit) == "1000000") {
+    GTEST_SKIP() << "under qemu-user for another processor the run to 10^6 takes minutes; the x86-64 legs and "
+                    "the native build run it";
   }
+  const std::string lines = read_file(fs::path(ZEMBROVIK_FIXTURES) / fixture);
+  const Outcome outcome = run(std::string(limit) + "\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.output, kPrompt + lines);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(results(), lines);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, LargeLimits,
+                         testing::Values(LargeLimit{"100000", "pairs_to_100000.txt"},
+                                         LargeLimit{"1000000", "pairs_to_1000000.txt"}),
+                         [](const testing::TestParamInfo<LargeLimit>& info) {
+                           return std::string("limit_") + info.param.limit;
+                         });
 
 TEST_F(EndToEnd, InvalidInputIsReportedAfterThePrompt) {
   const Outcome outcome = run("abc\n100\n");
@@ -315,6 +329,38 @@ TEST_F(EndToEnd, AStandardStreamThatIsTheResultsFileIsRefusedBeforeEmptyingIt) {
   }
 }
 
+// Waits until `reached()` holds and the process `pid` is blocked: asleep
+// and using no processor time over several looks in a row. False after half
+// a minute.
+bool wait_until_blocked(pid_t pid, const std::function<bool()>& reached) {
+  const auto sample = [pid] {
+    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat_file, line);
+    // After the name in parentheses: state, then 10 fields, then utime and stime.
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state;
+    std::string skipped;
+    fields >> state;
+    for (int field = 0; field < 10; ++field) {
+      fields >> skipped;
+    }
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    fields >> user >> system;
+    return std::pair{state, user + system};
+  };
+  int quiet = 0;
+  unsigned long long last_time = ~0ULL;
+  for (int attempt = 0; attempt < 3000 && quiet < 5; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto [state, time] = sample();
+    quiet = reached() && state == "S" && time == last_time ? quiet + 1 : 0;
+    last_time = time;
+  }
+  return quiet == 5;
+}
+
 // A parent may hand its pipes over non-blocking (event-loop runtimes do);
 // the flag belongs to the pipe, shared with the parent, and must stay.
 TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
@@ -334,12 +380,16 @@ TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
   const pid_t pid = start_program(work(), {input_ends[0], output_ends[1], capture_descriptor("stderr")});
   close(input_ends[0]);
   close(output_ends[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The program waits for its empty input: it has created the results file,
+  // the step before the read, and sleeps.
+  ASSERT_TRUE(wait_until_blocked(pid, [&] { return fs::exists(results_path()); })) << "never waited for input";
   signal(SIGPIPE, SIG_IGN);  // a program that has already given up must fail the test, not end it
   EXPECT_EQ(write(input_ends[1], "2371\n", 5), 5) << "the program stopped reading";
   EXPECT_NE(fcntl(input_ends[1], F_GETFL) & O_NONBLOCK, 0) << "the input pipe's flags were changed";
   close(input_ends[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // It waits for its full output: it has written and closed the results
+  // file, the step before its last write, and sleeps.
+  ASSERT_TRUE(wait_until_blocked(pid, [&] { return results() == kLinesTo2371; })) << "never waited for output";
   EXPECT_NE(fcntl(output_ends[0], F_GETFL) & O_NONBLOCK, 0) << "the output pipe's flags were changed";
   std::string output;
   pollfd readable{output_ends[0], POLLIN, 0};

@@ -18,13 +18,13 @@ add_custom_target(wine_prefix ALL DEPENDS "${wine_prefix}/system.reg")
 add_dependencies(unit_tests wine_prefix)
 
 add_test(NAME wine_server_start COMMAND ${wine_script} start)
-set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
 add_test(NAME wine_server_stop COMMAND ${wine_script} stop)
-set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
 
-gtest_discover_tests(unit_tests NO_PRETTY_VALUES PROPERTIES FIXTURES_REQUIRED wine)
+gtest_discover_tests(unit_tests NO_PRETTY_VALUES PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
 
 string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_BINARY_DIR}/zembrovik.exe")
 add_host_end_to_end_tests(wine
   "ZEMBROVIK_COMMAND=${wine_command};ZEMBROVIK_MODULE=zembrovik.exe;ZEMBROVIK_UNDER_WINE=1"
-  FIXTURES_REQUIRED wine)
+  FIXTURES_REQUIRED wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
