@@ -19,11 +19,14 @@
 // place, (n / d) * 2^-24 < 1/d. (Excess precision, as on the x87, only
 // makes the quotient closer.) From 2^53 on n itself may round, and
 // n = k * d + 1 can then divide to exactly k. Whether the quotient is whole
-// is told by comparing it with its nearest whole number, which every way
-// of rounding used here (through integers, by adding and taking away 2^52,
-// or the processor's rounding to nearest) gives exactly. Nothing here
-// depends on how many lanes divide at once: each lane is one such division
-// of n by its own divisor.
+// is told by comparing it with a whole number made from it: its truncation
+// (a conversion to integers, as divides_in_double and the 128-bit float
+// lanes take it; exact for quotients below 2^63 and 2^31) or its nearest
+// whole number (adding and taking away 2^52, exact for quotients below
+// 2^52, or the processor's rounding instruction). A whole quotient equals
+// both; one that is not whole equals neither. Nothing here depends on how
+// many lanes divide at once: each lane is one such division of n by its
+// own divisor.
 //
 // This needs divisions as IEEE defines them, in the default rounding. A
 // compiler allowed to divide by multiplying with a rounded reciprocal

@@ -14,7 +14,7 @@
 // Below kExactInFloat both divide in float lanes, below kExactInDouble in
 // double lanes (exact_division.h proves why that is exact, whatever the
 // width: every lane is one IEEE division, and its quotient is compared with
-// its own nearest whole number); larger n divide integers.
+// its own truncation or its nearest whole number); larger n divide integers.
 //
 // The widths: integers (every target, lane_widths_integers.cpp), 128-bit
 // lanes (SSE2, 64-bit ARM's NEON; not on a target without IEEE vector

@@ -21,9 +21,11 @@ typedef std::int64_t DoubleFlags __attribute__((vector_size(16)));
 
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 
-// A quotient's nearest whole number, lane by lane. Floats go through 32-bit
-// integers, which hold every quotient of n < 2^24. Doubles are rounded by
-// adding 2^52 and taking it away again, exact for quotients below 2^52.
+// A whole number made from each lane's quotient, equal to it exactly when
+// the quotient is whole. Floats are truncated through 32-bit integers,
+// which hold every quotient of n < 2^24 (2.75 becomes 2). Doubles are
+// rounded to nearest by adding 2^52 and taking it away again, exact for
+// quotients below 2^52.
 Floats whole_part(Floats quotient) {
   return __builtin_convertvector(__builtin_convertvector(quotient, FloatFlags), Floats);
 }

@@ -25,6 +25,7 @@
 
 #include "end_to_end_fixture.h"
 #include "program_runner.h"
+#include "terminal_fixture.h"
 
 namespace end_to_end {
 namespace {
@@ -329,38 +330,6 @@ TEST_F(EndToEnd, AStandardStreamThatIsTheResultsFileIsRefusedBeforeEmptyingIt) {
   }
 }
 
-// Waits until `reached()` holds and the process `pid` is blocked: asleep
-// and using no processor time over several looks in a row. False after half
-// a minute.
-bool wait_until_blocked(pid_t pid, const std::function<bool()>& reached) {
-  const auto sample = [pid] {
-    std::ifstream stat_file("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat_file, line);
-    // After the name in parentheses: state, then 10 fields, then utime and stime.
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string state;
-    std::string skipped;
-    fields >> state;
-    for (int field = 0; field < 10; ++field) {
-      fields >> skipped;
-    }
-    unsigned long long user = 0;
-    unsigned long long system = 0;
-    fields >> user >> system;
-    return std::pair{state, user + system};
-  };
-  int quiet = 0;
-  unsigned long long last_time = ~0ULL;
-  for (int attempt = 0; attempt < 3000 && quiet < 5; ++attempt) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    const auto [state, time] = sample();
-    quiet = reached() && state == "S" && time == last_time ? quiet + 1 : 0;
-    last_time = time;
-  }
-  return quiet == 5;
-}
-
 // A parent may hand its pipes over non-blocking (event-loop runtimes do);
 // the flag belongs to the pipe, shared with the parent, and must stay.
 TEST_F(EndToEnd, NonBlockingStandardStreamsAreWaitedFor) {
@@ -568,112 +537,6 @@ TEST_F(EndToEnd, ADeviceNamedLikeTheResultsFileIsSharedWithOtherPrograms) {
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, std::string(kPrompt) + "(4,13)\r\n");
   EXPECT_EQ(outcome.error, "");
-}
-
-class Terminal : public EndToEnd {
- protected:
-  void SetUp() override {
-    EndToEnd::SetUp();
-    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_NE(master_, -1);
-    ASSERT_EQ(grantpt(master_), 0);
-    ASSERT_EQ(unlockpt(master_), 0);
-    slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_NE(slave_, -1);
-    termios settings{};
-    tcgetattr(slave_, &settings);
-    settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(slave_, TCSANOW, &settings);
-  }
-  void TearDown() override {
-    close(master_);
-    EndToEnd::TearDown();
-  }
-
-  // Reads from the terminal until what has come contains `marker`, or
-  // nothing more comes for a long while.
-  std::string read_terminal_until(std::string_view marker) const {
-    std::string text;
-    char buffer[256];
-    pollfd ready{master_, POLLIN, 0};
-    while (visible(text).find(marker) == std::string::npos && poll(&ready, 1, 30000) == 1) {
-      const ssize_t length = read(master_, buffer, sizeof buffer);
-      if (length <= 0) {
-        break;
-      }
-      text.append(buffer, static_cast<std::size_t>(length));
-    }
-    return visible(text);
-  }
-
-  // Under Wine the terminal shows Wine's own console: it hides and shows the
-  // cursor around every write and echoes what is typed. Those control
-  // sequences are not the program's bytes and are removed; on Linux the
-  // bytes are compared as they come.
-  static std::string visible(const std::string& text) {
-    if (!under_wine()) {
-      return text;
-    }
-    std::string shown;
-    for (std::size_t index = 0; index < text.size(); ++index) {
-      if (text[index] == '\x1b' && index + 1 < text.size() && text[index + 1] == '[') {
-        index += 2;
-        while (index < text.size() && (text[index] < '@' || text[index] > '~')) {
-          ++index;
-        }
-      } else {
-        shown.push_back(text[index]);
-      }
-    }
-    return shown;
-  }
-
-  pid_t start_at_prompt();
-  void type(const std::string& typed) const;
-
-  bool wait_for_raw_terminal() const {
-    for (int attempt = 0; attempt < 3000; ++attempt) {
-      termios settings{};
-      if (tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ICANON) == 0) {
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
-  // Looks without reaping, so that wait_for_exit still finds the child.
-  static bool is_running(pid_t pid) {
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
-  }
-
-  int master_ = -1;
-  int slave_ = -1;
-};
-
-// Starts the program on the terminal, as from a shell (the terminal is its
-// controlling terminal), and waits for its prompt.
-pid_t Terminal::start_at_prompt() {
-  const pid_t pid = start_program(work(), {slave_, slave_, capture_descriptor("stderr")}, [] {
-    setsid();
-    ioctl(STDIN_FILENO, TIOCSCTTY, 0);
-  });
-  close(slave_);
-  EXPECT_EQ(read_terminal_until(kPrompt), kPrompt);
-  EXPECT_TRUE(is_running(pid)) << "waits for the limit";
-  return pid;
-}
-
-// Types a line of input; Enter sends a carriage return.
-void Terminal::type(const std::string& typed) const {
-  if (under_wine()) {
-    // Wine's console reads the terminal raw and switches it over only when
-    // the program reads; typing earlier would be taken by the line discipline.
-    ASSERT_TRUE(wait_for_raw_terminal());
-  }
-  ASSERT_EQ(write(master_, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
 }
 
 TEST_F(Terminal, ReadsALimitTypedAfterEmptyLines) {

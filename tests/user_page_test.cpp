@@ -18,6 +18,7 @@
 
 #include "end_to_end_fixture.h"
 #include "program_runner.h"
+#include "terminal_fixture.h"
 
 namespace end_to_end {
 namespace {
@@ -179,7 +180,13 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
          const int into_results = open(results_path().c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
          return run_with({pipe_holding("100\n"), into_results, -1});
        },
-       "", "a Linux descriptor holds no Windows sharing; two runs of zembrovik.exe in one folder give 32"},
+       ""},
+      {32, "00401010",
+       [&] {
+         std::ofstream(results_path()) << "100\n";
+         return run_with({open(results_path().c_str(), O_RDONLY | O_CLOEXEC), -2, -1});
+       },
+       ""},
       {104, "00401030",
        [&] {
          return run_with({-1, -2, -1});
@@ -254,6 +261,131 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
   }
   EXPECT_EQ(codes_caused, codes_in_table) << "a row of the code table without a case, or a case without a row";
   EXPECT_EQ(locations_reached, locations) << "a row of the location table without a case, or the reverse";
+}
+
+// README's text with every run of blanks and line ends as one blank, so a
+// sentence can be found however the page wraps it.
+std::string flowing(const std::string& text) {
+  std::string flowed;
+  for (const char character : text) {
+    const bool blank = character == ' ' || character == '\n';
+    if (!blank || (!flowed.empty() && flowed.back() != ' ')) {
+      flowed.push_back(blank ? ' ' : character);
+    }
+  }
+  return flowed;
+}
+
+void expect_page_says(const std::string& sentence) {
+  EXPECT_NE(flowing(user_page()).find(sentence), std::string::npos) << "README does not say: " << sentence;
+}
+
+TEST_F(UserPage, ThirtySevenIsTheSmallestLimitThatFindsAPair) {
+  expect_page_says("37 is the smallest limit that finds a pair, (4,13)");
+  EXPECT_EQ(run("36\n").output, kPrompt);
+  EXPECT_EQ(run("37\n").output, std::string(kPrompt) + "(4,13)\r\n");
+}
+
+TEST_F(Terminal, CtrlDOnAnEmptyLineAndCtrlVCtrlZEndTheInput) {
+  if (under_wine()) {
+    GTEST_SKIP() << "these are the Linux terminal's keys; Wine's console reads the terminal raw";
+  }
+  expect_page_says("Ctrl-D on an empty line ends the input");
+  expect_page_says("Ctrl-V Ctrl-Z types the byte 26, which ends the input too");
+  for (const std::string keys : {"\x04", "\x16\x1a\r"}) {
+    SCOPED_TRACE(keys.size());
+    const pid_t pid = start_at_prompt();
+    type(keys);
+    EXPECT_EQ(wait_for_exit(pid), 0);
+    EXPECT_EQ(results(), "");
+    EXPECT_EQ(read_file(capture("stderr")), "");
+    reopen();
+  }
+}
+
+TEST_F(Terminal, ClosingTheTerminalTheRunBelongsToEndsItAsAnInterruptDoes) {
+  expect_page_says("Closing the terminal that the run belongs to (which sends SIGHUP) ends it in the same way");
+  const pid_t pid = start_at_prompt();
+  close(master_);
+  master_ = -1;
+  const int status = wait_for_exit(pid);
+  EXPECT_EQ(status, 128 + SIGHUP);
+  EXPECT_EQ(read_file(capture("stderr")), "");
+  EXPECT_EQ(results(), "");
+}
+
+TEST_F(UserPage, InputThatNeverEndsKeepsTheProgramReading) {
+  expect_page_says("Input that never ends keeps the program reading");
+  {
+    SCOPED_TRACE("/dev/zero");
+    const pid_t pid = start_program(
+        work(), {open("/dev/zero", O_RDONLY | O_CLOEXEC), capture_descriptor("stdout"), capture_descriptor("stderr")});
+    // It has read a mebibyte of NUL bytes and goes on.
+    bool reading = false;
+    for (int attempt = 0; attempt < 3000 && !reading; ++attempt) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+      std::string field;
+      unsigned long long bytes = 0;
+      io >> field >> bytes;
+      reading = field == "rchar:" && bytes > (1U << 20);
+    }
+    EXPECT_TRUE(reading);
+    EXPECT_TRUE(is_running(pid));
+    kill(pid, SIGKILL);
+    EXPECT_EQ(wait_for_exit(pid), 128 + SIGKILL);
+  }
+  {
+    SCOPED_TRACE("a first line without its end");
+    start_afresh();
+    int input_ends[2];
+    ASSERT_EQ(pipe2(input_ends, O_CLOEXEC), 0);
+    ASSERT_EQ(write(input_ends[1], "100", 3), 3);
+    const pid_t pid =
+        start_program(work(), {input_ends[0], capture_descriptor("stdout"), capture_descriptor("stderr")});
+    close(input_ends[0]);
+    EXPECT_TRUE(wait_until_blocked(pid, [&] { return fs::exists(results_path()); }));
+    EXPECT_TRUE(is_running(pid)) << "waits for the line's end";
+    ASSERT_EQ(write(input_ends[1], "\n", 1), 1);
+    EXPECT_EQ(wait_for_exit(pid), 0);
+    close(input_ends[1]);
+    EXPECT_EQ(results(), "(4,13)\r\n");
+  }
+}
+
+TEST_F(UserPage, AReplacedResultsFileIsEmptiedInPlaceAndALinkedFileIsWritten) {
+  expect_page_says("An existing file is replaced: emptied in place and written again");
+  expect_page_says("when `Zembrovik.out` is a symbolic link, the file it points to is written and the link stays");
+  {
+    SCOPED_TRACE("a hard link");
+    std::ofstream(results_path()) << std::string(200, 'x');
+    fs::create_hard_link(results_path(), work() / "other");
+    EXPECT_EQ(run("100\n").status, 0);
+    EXPECT_EQ(read_file(work() / "other"), "(4,13)\r\n") << "the same file";
+  }
+  {
+    SCOPED_TRACE("a symbolic link");
+    start_afresh();
+    std::ofstream(work() / "target") << std::string(200, 'x');
+    fs::create_symlink("target", results_path());
+    EXPECT_EQ(run("100\n").status, 0);
+    EXPECT_TRUE(fs::is_symlink(results_path()));
+    EXPECT_EQ(read_file(work() / "target"), "(4,13)\r\n");
+  }
+}
+
+TEST_F(UserPage, AWritableResultsFileInAFolderWithoutWritePermissionIsWritten) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "run as root, which may write into any folder, so the case cannot arise";
+  }
+  expect_page_says(
+      "In a folder that the user may not write to, a writable `Zembrovik.out` that is already there is written");
+  std::ofstream(results_path()) << std::string(200, 'x');
+  fs::permissions(work(), fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
+  const Outcome outcome = run("100\n");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_EQ(outcome.error, "");
+  EXPECT_EQ(results(), "(4,13)\r\n");
 }
 
 }  // namespace
