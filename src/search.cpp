@@ -2,25 +2,53 @@
 #include "search.h"
 
 #include "number_tests.h"
+#include "pair_sum_primality.h"
 #include "search_state.h"
+
+namespace {
+
+// Tests the split (x, sum - x). True when the sum is settled by it: a split
+// had already passed, so this one is the second.
+bool is_second_passing_split(std::int64_t sum, std::int64_t x) {
+  SearchState& state = search_state;
+  state.smaller_addend = x;
+  if (!passes_product_test((sum - x) * x)) {
+    return false;
+  }
+  if (state.found) {
+    return true;
+  }
+  state.recorded_addend = x;
+  state.found = true;
+  return false;
+}
+
+// Whether the split's larger addend, odd for an even x, may be prime: the
+// quick test does not find it composite.
+bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
+  return quick_primality(static_cast<std::uint32_t>(sum - x)) != QuickPrimality::composite;
+}
+
+}  // namespace
 
 void examine_sum(std::int64_t sum, PairSink sink) {
   SearchState& state = search_state;
   state.found = false;
-  state.smaller_addend = 2;
   state.half = sum / 2;
-  while (state.smaller_addend <= state.half) {
-    const std::int64_t product = (sum - state.smaller_addend) * state.smaller_addend;
-    if (passes_product_test(product)) {
-      if (state.found) {
-        break;
-      }
-      state.recorded_addend = state.smaller_addend;
-      state.found = true;
+  // The splits most likely to pass come first: an even x whose sum - x may
+  // be prime. Its product has few factor pairs, and a sum whose two such
+  // splits pass is settled before the rest are tried.
+  for (std::int64_t x = 2; x <= state.half; x += 2) {
+    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+      return;
     }
-    ++state.smaller_addend;
   }
-  if (state.found && state.smaller_addend > state.half) {
+  for (std::int64_t x = 2; x <= state.half; ++x) {
+    if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x)) {
+      return;
+    }
+  }
+  if (state.found) {
     sink.write(sink.context, state.recorded_addend, sum - state.recorded_addend);
   }
 }

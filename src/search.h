@@ -3,9 +3,17 @@
 // Contract: run_search() examines every odd sum s = t + 2 for the odd
 // candidates t = 3, 5, ... below the limit whose t is not prime, tests the
 // splits x = 2 ... s div 2 with the product test, and hands (x, s - x) to the
-// sink when exactly one split passes, in ascending order of the sums. A sum
-// is dropped at its second passing split. It keeps search_state (see
-// search_state.h) up to date for the product test.
+// sink when exactly one split passes, in ascending order of the sums. It
+// keeps search_state (see search_state.h) up to date for the product test.
+//
+// The order of the splits: a sum's result depends only on how many of its
+// splits pass (none, one, or more) and on which one when exactly one does,
+// and each product test depends only on the product, the limit and its x,
+// never on what was tested before. So the splits may be tried in any order,
+// each once, and a sum is dropped as soon as a second split passes: the
+// pair handed on is the same in every order. examine_sum() tries first the
+// even x whose s - x the quick prime test does not find composite (those
+// pass most often), then every other x, each pass in ascending order.
 #pragma once
 
 #include <cstdint>

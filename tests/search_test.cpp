@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "number_tests.h"
 #include "search_state.h"
 
 namespace {
@@ -68,23 +70,81 @@ TEST_F(Search, AnEvenLimitAlsoExaminesTheSumAboveIt) {
   EXPECT_EQ(search_state.half, 17 / 2) << "the last sum examined is 17";
 }
 
-TEST_F(Search, StopsAtTheSecondPassingSplit) {
-  // Limit 100, sum 11: x = 2 and x = 3 pass, so x = 4 is never tested.
+TEST_F(Search, TriesTheLikelySplitsFirstAndStopsAtTheSecondPassingOne) {
+  // Limit 100, sum 11: x = 2, 3 and 4 pass. x = 4 comes first (11 - 4 = 7
+  // may be prime; 11 - 2 = 9 is composite), then x = 2 settles the sum, so
+  // x = 3 is never tested.
   search_state.limit = 100;
   examine_sum(11, found.sink());
   EXPECT_EQ(found.text, "");
-  EXPECT_EQ(search_state.smaller_addend, 3);
-  EXPECT_EQ(search_state.recorded_addend, 2);
+  EXPECT_EQ(search_state.recorded_addend, 4);
+  EXPECT_EQ(search_state.smaller_addend, 2);
 }
 
-TEST_F(Search, ProductsPastThirtyTwoBitsAreExact) {
-  // At this limit the sum 186913 forms 2147577586 at x = 12299, past 32 bits;
-  // its second passing split lies beyond that, at x = 13184.
+TEST_F(Search, ASumWithOnePassingSplitIsWrittenWhicheverComesFirst) {
+  // Sum 17 at limit 100: only x = 4 passes. Sum 65 at limit 500: only x = 4.
+  // Sum 131 + 32 = 163 at limit 1000: only x = 32.
+  for (const auto& [limit, sum, pair] :
+       {std::tuple{100, 17, "(4,13)"}, std::tuple{500, 65, "(4,61)"}, std::tuple{1000, 163, "(32,131)"}}) {
+    found.text.clear();
+    search_state.limit = limit;
+    examine_sum(sum, found.sink());
+    EXPECT_EQ(found.text, pair) << sum;
+  }
+}
+
+TEST_F(Search, ASumWhoseAscendingSplitsPassThirtyTwoBitsIsSettledExactly) {
+  // At this limit the sum 186913 would form 2147577586 at x = 12299, past 32
+  // bits, in ascending order; its two passing splits are 5504 and 13184.
   search_state.limit = 7233353;
   examine_sum(186913, found.sink());
   EXPECT_EQ(found.text, "");
   EXPECT_EQ(search_state.recorded_addend, 5504);
   EXPECT_EQ(search_state.smaller_addend, 13184);
+}
+
+// The splits in plain ascending order, with the same product test: the pair
+// of the sum, or "" when none or more than one split passes.
+std::string pair_in_ascending_order(std::int64_t sum) {
+  std::int64_t passing = 0;
+  for (std::int64_t x = 2; x <= sum / 2; ++x) {
+    search_state.smaller_addend = x;
+    if (passes_product_test((sum - x) * x)) {
+      if (passing != 0) {
+        return "";
+      }
+      passing = x;
+    }
+  }
+  if (passing == 0) {
+    return "";
+  }
+  std::string pair = "(";
+  pair.append(std::to_string(passing)).append(",").append(std::to_string(sum - passing)).append(")");
+  return pair;
+}
+
+TEST(SearchOrder, GivesTheAscendingLoopsPairForEverySumUpToABoundAndAtTheTopOfTheRange) {
+  struct Range {
+    std::int32_t limit;
+    std::int64_t first_sum;
+    std::int64_t last_sum;
+  };
+  // Every sum up to 20001, the one above the even limit included; and the
+  // sums closest to 2^31, at the largest limit.
+  for (const auto& [limit, first_sum, last_sum] :
+       {Range{20000, 5, 20001}, Range{2147483647, 2147483647 - 2000, 2147483647}}) {
+    for (std::int64_t sum = first_sum | 1; sum <= last_sum; sum += 2) {
+      if (is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+        continue;
+      }
+      search_state.limit = limit;
+      const std::string ascending = pair_in_ascending_order(sum);
+      FoundPairs found;
+      examine_sum(sum, found.sink());
+      ASSERT_EQ(found.text, ascending) << "sum " << sum << " at limit " << limit;
+    }
+  }
 }
 
 }  // namespace
