@@ -23,10 +23,17 @@ bool is_second_passing_split(std::int64_t sum, std::int64_t x) {
   return false;
 }
 
-// Whether the split's larger addend, odd for an even x, may be prime: the
-// quick test does not find it composite.
-bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
-  return quick_primality(static_cast<std::uint32_t>(sum - x)) != QuickPrimality::composite;
+// The pass in which the split (x, sum - x) is tried. The most likely to pass
+// come first: an even x whose sum - x the quick prime test does not find
+// composite, and so may be prime. A power of 2 then has a product with only
+// one factor pair of odd sum, the split's own; others have few.
+enum class Pass { powers_of_two, other_even, rest };
+
+Pass pass_of(std::int64_t sum, std::int64_t x) {
+  if (x % 2 == 1 || quick_primality(static_cast<std::uint32_t>(sum - x)) == QuickPrimality::composite) {
+    return Pass::rest;
+  }
+  return (x & (x - 1)) == 0 ? Pass::powers_of_two : Pass::other_even;
 }
 
 }  // namespace
@@ -35,16 +42,20 @@ void examine_sum(std::int64_t sum, PairSink sink) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
-  // The splits most likely to pass come first: an even x whose sum - x may
-  // be prime. Its product has few factor pairs, and a sum whose two such
-  // splits pass is settled before the rest are tried.
+  // Each split is tried once, in the pass pass_of() gives it, each pass in
+  // ascending order of x.
+  for (std::int64_t x = 2; x <= state.half; x *= 2) {
+    if (pass_of(sum, x) == Pass::powers_of_two && is_second_passing_split(sum, x)) {
+      return;
+    }
+  }
   for (std::int64_t x = 2; x <= state.half; x += 2) {
-    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+    if (pass_of(sum, x) == Pass::other_even && is_second_passing_split(sum, x)) {
       return;
     }
   }
   for (std::int64_t x = 2; x <= state.half; ++x) {
-    if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x)) {
+    if (pass_of(sum, x) == Pass::rest && is_second_passing_split(sum, x)) {
       return;
     }
   }

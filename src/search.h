@@ -13,7 +13,8 @@
 // each once, and a sum is dropped as soon as a second split passes: the
 // pair handed on is the same in every order. examine_sum() tries first the
 // even x whose s - x the quick prime test does not find composite (those
-// pass most often), then every other x, each pass in ascending order.
+// pass most often), the powers of 2 among them before the rest, and then
+// every other x; each pass in ascending order.
 #pragma once
 
 #include <cstdint>

@@ -71,14 +71,15 @@ TEST_F(Search, AnEvenLimitAlsoExaminesTheSumAboveIt) {
 }
 
 TEST_F(Search, TriesTheLikelySplitsFirstAndStopsAtTheSecondPassingOne) {
-  // Limit 100, sum 11: x = 2, 3 and 4 pass. x = 4 comes first (11 - 4 = 7
-  // may be prime; 11 - 2 = 9 is composite), then x = 2 settles the sum, so
-  // x = 3 is never tested.
-  search_state.limit = 100;
-  examine_sum(11, found.sink());
+  // Limit 1000, sum 95: x = 16, 31, 34 and 37 pass. The even splits whose
+  // larger addend may be prime come first, powers of 2 before the rest: 16
+  // (95 - 16 = 79) and then 34 (61) settle the sum, so x = 31 is never
+  // tested.
+  search_state.limit = 1000;
+  examine_sum(95, found.sink());
   EXPECT_EQ(found.text, "");
-  EXPECT_EQ(search_state.recorded_addend, 4);
-  EXPECT_EQ(search_state.smaller_addend, 2);
+  EXPECT_EQ(search_state.recorded_addend, 16);
+  EXPECT_EQ(search_state.smaller_addend, 34);
 }
 
 TEST_F(Search, ASumWithOnePassingSplitIsWrittenWhicheverComesFirst) {
