@@ -23,18 +23,13 @@ bool is_second_passing_split(std::int64_t sum, std::int64_t x) {
   return false;
 }
 
-// The pass in which the split (x, sum - x) is tried. The most likely to pass
-// come first: an even x whose sum - x the quick prime test does not find
-// composite, and so may be prime. A power of 2 then has a product with only
-// one factor pair of odd sum, the split's own; others have few.
-enum class Pass { powers_of_two, other_even, rest };
-
-Pass pass_of(std::int64_t sum, std::int64_t x) {
-  if (x % 2 == 1 || quick_primality(static_cast<std::uint32_t>(sum - x)) == QuickPrimality::composite) {
-    return Pass::rest;
-  }
-  return (x & (x - 1)) == 0 ? Pass::powers_of_two : Pass::other_even;
+// Whether the split's larger addend, odd for an even x, may be prime: the
+// quick test does not find it composite.
+bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
+  return quick_primality(static_cast<std::uint32_t>(sum - x)) != QuickPrimality::composite;
 }
+
+bool is_power_of_two(std::int64_t x) { return (x & (x - 1)) == 0; }
 
 }  // namespace
 
@@ -42,20 +37,22 @@ void examine_sum(std::int64_t sum, PairSink sink) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
-  // Each split is tried once, in the pass pass_of() gives it, each pass in
-  // ascending order of x.
+  // Each split is tried once, in three passes, each in ascending order of x.
+  // The most likely to pass come first: an even x whose sum - x may be
+  // prime. A power of 2 then has a product with only one factor pair of odd
+  // sum, the split's own; the other even x have few.
   for (std::int64_t x = 2; x <= state.half; x *= 2) {
-    if (pass_of(sum, x) == Pass::powers_of_two && is_second_passing_split(sum, x)) {
+    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
       return;
     }
   }
-  for (std::int64_t x = 2; x <= state.half; x += 2) {
-    if (pass_of(sum, x) == Pass::other_even && is_second_passing_split(sum, x)) {
+  for (std::int64_t x = 6; x <= state.half; x += 2) {
+    if (!is_power_of_two(x) && may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
       return;
     }
   }
   for (std::int64_t x = 2; x <= state.half; ++x) {
-    if (pass_of(sum, x) == Pass::rest && is_second_passing_split(sum, x)) {
+    if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x)) {
       return;
     }
   }
