@@ -49,6 +49,18 @@ inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
 #define ZEMBROVIK_HAS_WIDE_LANES 0
 #endif
 
+// A region of a width's file whose functions are compiled for that width's
+// instructions (GCC and clang), as the target attribute would on each.
+#define ZEMBROVIK_PRAGMA(text) _Pragma(#text)
+#if defined(__clang__)
+#define ZEMBROVIK_BEGIN_TARGET(name) \
+  ZEMBROVIK_PRAGMA(clang attribute push(__attribute__((target(name))), apply_to = function))
+#define ZEMBROVIK_END_TARGET ZEMBROVIK_PRAGMA(clang attribute pop)
+#else
+#define ZEMBROVIK_BEGIN_TARGET(name) ZEMBROVIK_PRAGMA(GCC push_options) ZEMBROVIK_PRAGMA(GCC target(name))
+#define ZEMBROVIK_END_TARGET ZEMBROVIK_PRAGMA(GCC pop_options)
+#endif
+
 struct WheelDivisors {
   std::uint32_t base;   // of the stretch found
   std::uint32_t lanes;  // bit k: base + kWheelOffsets[k] divides n; 0 when none was found

@@ -1,0 +1,111 @@
+// The vector divider's two searches, written once over a lane width's
+// primitives, in the way simdjson writes its kernels: a width's file defines
+// its primitives and includes this header inside its target region, so
+// that these loops are compiled for that width's instructions and inline
+// its primitives.
+//
+// A width W provides, for Real = float and double:
+//   W::kStretchesPerStep            stretches of the wheel a search step takes
+//   W::splat(Real), W::load(const Real*)
+//                                   a register of Real lanes, all the same or
+//                                   from memory
+//   W::whole_quotients(n, divisors) bit k set where the k-th quotient
+//                                   n / divisor is whole (one IEEE division
+//                                   a lane, exact below kExactInFloat and
+//                                   kExactInDouble: exact_division.h)
+// Contract: wheel_search<W>() and odd_numbers_in<W>() answer exactly as
+// lane_widths.h's first_wheel_divisors() and odd_numbers() promise, the
+// offsets taken from kWheelOffsets and kOddOffsets. Everything here is a
+// template of the width in an unnamed namespace, so that each width's file
+// has its own copy, compiled for its instructions only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "lane_widths.h"
+
+namespace {
+
+// A width's register of Real lanes.
+template <typename Width, typename Real>
+using RegisterOf = decltype(Width::splat(Real{}));
+
+// The divisors' offsets from the base of a step of `Stretches` stretches of
+// the wheel, in lane order, as Reals.
+template <typename Real, std::uint32_t Stretches>
+constexpr std::array<Real, kWheelOffsets.size() * Stretches> wheel_step_offsets() {
+  std::array<Real, kWheelOffsets.size() * Stretches> offsets{};
+  for (std::size_t index = 0; index < offsets.size(); ++index) {
+    offsets[index] =
+        static_cast<Real>(kWheelStretch * (index / kWheelOffsets.size()) + kWheelOffsets[index % kWheelOffsets.size()]);
+  }
+  return offsets;
+}
+
+template <typename Real>
+constexpr std::array<Real, kOddOffsets.size()> odd_offsets() {
+  std::array<Real, kOddOffsets.size()> offsets{};
+  for (std::size_t index = 0; index < offsets.size(); ++index) {
+    offsets[index] = static_cast<Real>(kOddOffsets[index]);
+  }
+  return offsets;
+}
+
+// Bit i set where base + offsets[i] divides n, for every offset at once:
+// as many registers as the offsets fill.
+template <typename Width, typename Real, std::size_t Count>
+[[gnu::always_inline]] inline std::uint64_t dividing_offsets(RegisterOf<Width, Real> dividend,
+                                                             RegisterOf<Width, Real> start,
+                                                             const std::array<Real, Count>& offsets) {
+  constexpr std::size_t kLanes = sizeof(RegisterOf<Width, Real>) / sizeof(Real);
+  static_assert(Count % kLanes == 0 && Count <= 64);
+  std::uint64_t bits = 0;
+#pragma GCC unroll 8
+  for (std::size_t first = 0; first < Count; first += kLanes) {
+    bits |= std::uint64_t{Width::whole_quotients(dividend, start + Width::load(offsets.data() + first))} << first;
+  }
+  return bits;
+}
+
+template <typename Width, typename Real>
+WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  constexpr std::uint32_t kStretches = Width::kStretchesPerStep;
+  static_assert(kWheelOffsets.size() * kStretches <= 64, "a step's lanes fit ends_wheel_search's 64 bits");
+  static constexpr auto kOffsets = wheel_step_offsets<Real, kStretches>();
+  const auto dividend = Width::splat(static_cast<Real>(n));
+  WheelDivisors found{base, 0};
+  for (; base + kFirstWheelOffset <= root; base += kStretches * kWheelStretch) {
+    const std::uint64_t lanes =
+        dividing_offsets<Width, Real>(dividend, Width::splat(static_cast<Real>(base)), kOffsets);
+    if (ends_wheel_search(lanes, base, root, found)) {
+      return found;
+    }
+  }
+  return {base, 0};
+}
+
+template <typename Width>
+WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  return n < kExactInFloat ? wheel_search_in<Width, float>(n, base, root)
+                           : wheel_search_in<Width, double>(n, base, root);
+}
+
+template <typename Width>
+std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
+  if (n < kExactInFloat) {
+    static constexpr auto kOffsets = odd_offsets<float>();
+    return static_cast<std::uint32_t>(dividing_offsets<Width, float>(Width::splat(static_cast<float>(n)),
+                                                                     Width::splat(static_cast<float>(base)), kOffsets));
+  }
+  if (n < kExactInDouble) {
+    static constexpr auto kOffsets = odd_offsets<double>();
+    return static_cast<std::uint32_t>(
+        dividing_offsets<Width, double>(Width::splat(static_cast<double>(static_cast<std::int64_t>(n))),
+                                        Width::splat(static_cast<double>(base)), kOffsets));
+  }
+  return integer_odd_numbers(n, base);
+}
+
+}  // namespace
