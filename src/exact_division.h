@@ -57,6 +57,20 @@
 
 // Below this every dividend is exact in a float, and so is the decision.
 inline constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;
+
+// From kExactInFloat to 2^32, a float division still decides divisibility
+// by d for d > n / 2^kRemainderCheckShift, with a remainder check in 32-bit
+// integers. Why: let k be the nearest whole number to q = fl(fl(n) / d).
+// fl(n) = n(1 + e1) and q = (fl(n) / d)(1 + e2) with |e1|, |e2| <= 2^-24,
+// so |q - n/d| <= (n/d)(2^-23 + 2^-48) < 2^21 * 2^-23 * (1 + 2^-25)
+// = 1/4 + 2^-27, and |k - n/d| < 3/4 + 2^-27. So |n - k d| < d (3/4 + 2^-27)
+// < d: the remainder n - k d is 0 exactly when d divides n. For d < 2^24,
+// which a float holds exactly, it lies below 2^24 in size, so it is 0
+// exactly when k d = n modulo 2^32, which 32-bit lanes compute exactly
+// (k < 2^21 + 1 fits them). The check is integer arithmetic, which no
+// reassociation changes; the division must be IEEE's, as every division
+// here.
+inline constexpr int kRemainderCheckShift = 21;
 // Below this, the same in a double.
 inline constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
 

@@ -13,11 +13,19 @@
 //                                   n / divisor is whole (one IEEE division
 //                                   a lane, exact below kExactInFloat and
 //                                   kExactInDouble: exact_division.h)
+//   W::divisors_by_remainder(n, fl(n), base, offsets)
+//                                   bit k set where base + offsets[k]
+//                                   divides n < 2^32, for divisors above
+//                                   n / 2^kRemainderCheckShift: a float
+//                                   division a lane and its remainder
+//                                   checked in 32-bit lanes
+//                                   (exact_division.h)
 // Contract: wheel_search<W>() and odd_numbers_in<W>() answer exactly as
 // lane_widths.h's first_wheel_divisors() and odd_numbers() promise, the
 // offsets taken from kWheelOffsets and kOddOffsets. Everything here is a
 // template of the width in an unnamed namespace, so that each width's file
-// has its own copy, compiled for its instructions only.
+// has its own copy, compiled for its instructions only; the headers it
+// needs are included by lane_widths.h, before the target region.
 #pragma once
 
 #include <array>
@@ -86,10 +94,49 @@ WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t
   return {base, 0};
 }
 
+// The search from kExactInFloat on for divisors above n / 2^21: float lanes
+// with their remainders checked in 32-bit integer lanes.
+template <typename Width>
+WheelDivisors wheel_search_by_remainders(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  constexpr std::uint32_t kStretches = Width::kStretchesPerStep;
+  constexpr std::size_t kLanes = sizeof(RegisterOf<Width, float>) / sizeof(float);
+  static constexpr auto kOffsets = wheel_step_offsets<std::uint32_t, kStretches>();
+  static_assert(kOffsets.size() % kLanes == 0);
+  const auto dividend = Width::splat(static_cast<float>(n));
+  WheelDivisors found{base, 0};
+  for (; base + kFirstWheelOffset <= root; base += kStretches * kWheelStretch) {
+    std::uint64_t lanes = 0;
+#pragma GCC unroll 8
+    for (std::size_t first = 0; first < kOffsets.size(); first += kLanes) {
+      lanes |= std::uint64_t{Width::divisors_by_remainder(n, dividend, base, kOffsets.data() + first)} << first;
+    }
+    if (ends_wheel_search(lanes, base, root, found)) {
+      return found;
+    }
+  }
+  return {base, 0};
+}
+
+// Floats below kExactInFloat. Above it, doubles up to the divisors whose
+// remainder check would not be exact (at most n / 2^21), then floats with
+// the check: a step whose first divisor lies above n / 2^21 has all its
+// divisors there. Divisors that a float cannot hold (a root near 2^24, far
+// beyond any search's) stay in doubles.
 template <typename Width>
 WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  return n < kExactInFloat ? wheel_search_in<Width, float>(n, base, root)
-                           : wheel_search_in<Width, double>(n, base, root);
+  if (n < kExactInFloat) {
+    return wheel_search_in<Width, float>(n, base, root);
+  }
+  if (root >= kExactInFloat / 2) {
+    return wheel_search_in<Width, double>(n, base, root);
+  }
+  const std::uint32_t last_in_doubles = n >> kRemainderCheckShift;
+  const WheelDivisors in_doubles =
+      wheel_search_in<Width, double>(n, base, root < last_in_doubles ? root : last_in_doubles);
+  if (in_doubles.lanes != 0 || in_doubles.base + kFirstWheelOffset > root) {
+    return in_doubles;
+  }
+  return wheel_search_by_remainders<Width>(n, in_doubles.base, root);
 }
 
 template <typename Width>

@@ -33,6 +33,18 @@ struct Lanes256 {
         _mm256_movemask_ps(_mm256_cmp_ps(quotients, _mm256_round_ps(quotients, kNearest), _CMP_EQ_OQ)));
   }
 
+  // The nearest whole number is converted exactly, whatever the rounding.
+  static std::uint32_t divisors_by_remainder(std::uint32_t n, __m256 n_real, std::uint32_t base,
+                                             const std::uint32_t* offsets) {
+    const __m256i divisors = _mm256_add_epi32(_mm256_set1_epi32(static_cast<int>(base)),
+                                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(offsets)));
+    const __m256 quotients = n_real / _mm256_cvtepi32_ps(divisors);
+    const __m256i nearest = _mm256_cvtps_epi32(_mm256_round_ps(quotients, kNearest));
+    const __m256i equal =
+        _mm256_cmpeq_epi32(_mm256_mullo_epi32(nearest, divisors), _mm256_set1_epi32(static_cast<int>(n)));
+    return static_cast<std::uint32_t>(_mm256_movemask_ps(_mm256_castsi256_ps(equal)));
+  }
+
   static std::uint32_t whole_quotients(__m256d n, __m256d divisors) {
     const __m256d quotients = n / divisors;
     return static_cast<std::uint32_t>(

@@ -34,6 +34,15 @@ struct Lanes512 {
     return _mm512_cmp_ps_mask(quotients, _mm512_mask_roundscale_ps(quotients, 0xFFFF, quotients, kNearest), _CMP_EQ_OQ);
   }
 
+  // (Converted in the masked forms too.)
+  static std::uint32_t divisors_by_remainder(std::uint32_t n, __m512 n_real, std::uint32_t base,
+                                             const std::uint32_t* offsets) {
+    const __m512i divisors = _mm512_add_epi32(_mm512_set1_epi32(static_cast<int>(base)), _mm512_loadu_si512(offsets));
+    const __m512 quotients = n_real / _mm512_maskz_cvtepi32_ps(0xFFFF, divisors);
+    const __m512i nearest = _mm512_maskz_cvt_roundps_epi32(0xFFFF, quotients, kNearest);
+    return _mm512_cmpeq_epi32_mask(_mm512_mullo_epi32(nearest, divisors), _mm512_set1_epi32(static_cast<int>(n)));
+  }
+
   static std::uint32_t whole_quotients(__m512d n, __m512d divisors) {
     const __m512d quotients = n / divisors;
     return _mm512_cmp_pd_mask(quotients, _mm512_mask_roundscale_pd(quotients, 0xFF, quotients, kNearest), _CMP_EQ_OQ);

@@ -62,6 +62,39 @@ TEST_P(LaneDividerTest, WheelDivisorsAreExactOnBothSidesOfTheEndOfFloatLanesAndA
   }
 }
 
+// From 2^24 on, divisors up to n / 2^21 divide in doubles and larger ones
+// in floats with their remainder checked: dividends near 2^24, near 2^31
+// and at the top of 32 bits, divided by divisors on both sides of n / 2^21
+// and near the root, in searches that cross from one to the other.
+TEST_P(LaneDividerTest, TheWheelSearchIsExactOnBothSidesOfTheRemainderCheck) {
+  for (const std::uint64_t around : {kExactInFloat, kExactInFloat + 123457, std::uint64_t{1} << 31,
+                                     std::uint64_t{UINT32_MAX} - 4096, std::uint64_t{UINT32_MAX}}) {
+    const auto bound = static_cast<std::uint32_t>(around >> kRemainderCheckShift);
+    const std::uint32_t near_bound = bound / kWheelStretch * kWheelStretch;
+    const std::uint32_t near_root =
+        static_cast<std::uint32_t>(std::sqrt(static_cast<double>(around))) / kWheelStretch * kWheelStretch;
+    for (const std::uint32_t base : {near_bound, near_bound + 30, near_root - 60, near_root}) {
+      for (const std::uint32_t offset : kWheelOffsets) {
+        for (const std::uint64_t n : nearly_whole_dividends(around, base + offset)) {
+          if (n < kExactInFloat || n > UINT32_MAX) {
+            continue;
+          }
+          const auto value = static_cast<std::uint32_t>(n);
+          // From two steps below, so that the search crosses the bound.
+          const std::uint32_t start = base >= 240 ? base - 240 : 0;
+          const std::uint32_t root = base + 7 + 240;
+          const WheelDivisors expected = first_wheel_divisors_by_remainder(value, start, root);
+          const WheelDivisors found = divider().first_wheel_divisors(value, start, root);
+          ASSERT_EQ(found.lanes, expected.lanes) << "n " << n << ", divisor " << base + offset;
+          if (expected.lanes != 0) {
+            ASSERT_EQ(found.base, expected.base) << "n " << n << ", divisor " << base + offset;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST_P(LaneDividerTest, WheelDivisorsReportEachLaneOnItsOwn) {
   // The eight divisors from 7 are primes: 15 d has only d among them.
   for (std::size_t lane = 0; lane < kWheelOffsets.size(); ++lane) {
