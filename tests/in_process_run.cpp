@@ -22,6 +22,26 @@ struct ProcessExit {
 
 [[noreturn]] void exit_to_test(int status) { throw ProcessExit{status}; }
 
+Fault& fault() {
+  static Fault current;
+  return current;
+}
+
+bool fault_strikes() {
+  Fault& current = fault();
+  ++current.calls;
+  if (current.calls == current.from || (current.always && current.calls > current.from)) {
+    set_system_error(current.error);
+    return true;
+  }
+  return false;
+}
+
+std::string whole_lines(const std::string& text, std::size_t bytes) {
+  const std::size_t end = text.substr(0, bytes).rfind('\n');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}
+
 MemoryStreams& memory_streams() {
   static MemoryStreams streams;
   return streams;
@@ -67,6 +87,7 @@ void InProcessRun::SetUp() {
   fs::current_path(folder_);
   platform::system_calls() = calls_below();
   memory_streams() = MemoryStreams{};
+  fault() = Fault{};
 }
 
 void InProcessRun::TearDown() {
@@ -86,6 +107,24 @@ Outcome InProcessRun::run(std::string_view input) {
     status = exit.status;
   }
   return {memory_streams().output, memory_streams().error, read_whole(folder_ / "Zembrovik.out"), status};
+}
+
+void InProcessRun::expect_failures(const std::vector<FailureCase>& cases) {
+  for (const FailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    calls() = calls_below();
+    const Outcome plain = run(failure.input);
+    ASSERT_EQ(plain.status, 0);
+    fault() = Fault{failure.error, failure.from, failure.always};
+    std::ofstream("Zembrovik.out", std::ios::trunc);
+    failure.replace(calls());
+    const Outcome outcome = run(failure.input);
+    calls() = calls_below();
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.error, report(failure.location, failure.message));
+    EXPECT_EQ(outcome.results, whole_lines(plain.results, failure.results_bytes));
+    EXPECT_EQ(outcome.output, plain.output.substr(0, failure.output_bytes));
+  }
 }
 
 }  // namespace in_process

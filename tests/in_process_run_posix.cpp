@@ -61,31 +61,20 @@ int poll_streams(pollfd* fds, nfds_t count, int timeout) {
 
 int close_streams(int fd) { return is_standard(fd) ? 0 : platform::operating_system_calls().close(fd); }
 
-struct WriteFault {
-  WriteTarget target;
-  int from;
-  bool always;
-  int writes;
-};
-
-WriteFault write_fault;
+WriteTarget write_target = WriteTarget::results_file;
 
 ssize_t failing_write(int fd, const void* bytes, std::size_t count) {
-  const bool targeted = write_fault.target == WriteTarget::standard_output ? fd == STDOUT_FILENO : fd > STDERR_FILENO;
-  if (targeted) {
-    ++write_fault.writes;
-    if (write_fault.writes == write_fault.from || (write_fault.always && write_fault.writes > write_fault.from)) {
-      errno = ENOSPC;
-      return -1;
-    }
-  }
-  return calls_below().write(fd, bytes, count);
+  const bool targeted = write_target == WriteTarget::standard_output ? fd == STDOUT_FILENO : fd > STDERR_FILENO;
+  return targeted && fault_strikes() ? -1 : calls_below().write(fd, bytes, count);
 }
 
 }  // namespace
 
+void set_system_error(int error) { errno = error; }
+
 void fail_writes(WriteTarget target, int from, bool always) {
-  write_fault = {target, from, always, 0};
+  write_target = target;
+  fault() = Fault{ENOSPC, from, always};
   platform::system_calls().write = failing_write;
 }
 

@@ -69,33 +69,25 @@ BOOL WINAPI close_handle_streams(HANDLE handle) {
 
 void WINAPI exit_process_to_test(UINT status) { exit_to_test(static_cast<int>(status)); }
 
-struct WriteFault {
-  WriteTarget target;
-  int from;
-  bool always;
-  int writes;
-};
-
-WriteFault write_fault;
+WriteTarget write_target = WriteTarget::results_file;
 
 BOOL WINAPI failing_write(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD stored, LPOVERLAPPED overlapped) {
-  const bool targeted = write_fault.target == WriteTarget::standard_output ? handle == stream_handle(STD_OUTPUT_HANDLE)
-                                                                           : !is_standard(handle);
-  if (targeted) {
-    ++write_fault.writes;
-    if (write_fault.writes == write_fault.from || (write_fault.always && write_fault.writes > write_fault.from)) {
-      *stored = 0;
-      SetLastError(ERROR_DISK_FULL);
-      return FALSE;
-    }
+  const bool targeted =
+      write_target == WriteTarget::standard_output ? handle == stream_handle(STD_OUTPUT_HANDLE) : !is_standard(handle);
+  if (targeted && fault_strikes()) {
+    *stored = 0;
+    return FALSE;
   }
   return calls_below().write_file(handle, bytes, count, stored, overlapped);
 }
 
 }  // namespace
 
+void set_system_error(int error) { SetLastError(static_cast<DWORD>(error)); }
+
 void fail_writes(WriteTarget target, int from, bool always) {
-  write_fault = {target, from, always, 0};
+  write_target = target;
+  fault() = Fault{ERROR_DISK_FULL, from, always};
   platform::system_calls().write_file = failing_write;
 }
 

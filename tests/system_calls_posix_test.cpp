@@ -28,54 +28,34 @@ TEST(ErrorCodes, EachErrnoStandsForTheWindowsCodeOfTheSameFault) {
   }
 }
 
-// Which calls of a replaced entry fail: the `from`-th call on the chosen
-// descriptor or file, and with `always` every later one too.
-struct Fault {
-  int error = 0;
-  int from = 1;
-  bool always = false;
-  int calls = 0;
-};
-
-Fault fault;
-
-bool strikes() {
-  ++fault.calls;
-  if (fault.calls == fault.from || (fault.always && fault.calls > fault.from)) {
-    errno = fault.error;
-    return true;
-  }
-  return false;
-}
-
 bool is_results_file(int fd) { return fd > STDERR_FILENO; }
 
 ssize_t failing_results_write(int fd, const void* bytes, std::size_t count) {
-  return is_results_file(fd) && strikes() ? -1 : calls_below().write(fd, bytes, count);
+  return is_results_file(fd) && fault_strikes() ? -1 : calls_below().write(fd, bytes, count);
 }
 ssize_t failing_output_write(int fd, const void* bytes, std::size_t count) {
-  return fd == STDOUT_FILENO && strikes() ? -1 : calls_below().write(fd, bytes, count);
+  return fd == STDOUT_FILENO && fault_strikes() ? -1 : calls_below().write(fd, bytes, count);
 }
 ssize_t failing_input_read(int fd, void* buffer, std::size_t capacity) {
-  return fd == STDIN_FILENO && strikes() ? -1 : calls_below().read(fd, buffer, capacity);
+  return fd == STDIN_FILENO && fault_strikes() ? -1 : calls_below().read(fd, buffer, capacity);
 }
 int failing_open(const char* path, int flags, mode_t mode) {
-  return std::string_view(path) == "Zembrovik.out" && strikes() ? -1 : calls_below().open(path, flags, mode);
+  return std::string_view(path) == "Zembrovik.out" && fault_strikes() ? -1 : calls_below().open(path, flags, mode);
 }
 // Closes, and then reports the failure (the descriptor is gone either way).
 int failing_close(int fd) {
   const int closed = calls_below().close(fd);
-  return is_results_file(fd) && strikes() ? -1 : closed;
+  return is_results_file(fd) && fault_strikes() ? -1 : closed;
 }
-int failing_ftruncate(int fd, off_t size) { return strikes() ? -1 : calls_below().ftruncate(fd, size); }
-int failing_lock(int fd, struct flock* lock) { return strikes() ? -1 : calls_below().set_lock(fd, lock); }
+int failing_ftruncate(int fd, off_t size) { return fault_strikes() ? -1 : calls_below().ftruncate(fd, size); }
+int failing_lock(int fd, struct flock* lock) { return fault_strikes() ? -1 : calls_below().set_lock(fd, lock); }
 
 // Stores at most 5 bytes a call.
 ssize_t short_results_write(int fd, const void* bytes, std::size_t count) {
   if (!is_results_file(fd)) {
     return calls_below().write(fd, bytes, count);
   }
-  ++fault.calls;
+  ++fault().calls;
   return calls_below().write(fd, bytes, std::min<std::size_t>(count, 5));
 }
 
@@ -86,7 +66,7 @@ struct InterruptedOnce;
 template <typename Result, typename... Arguments, Result (*SystemCalls::*Entry)(Arguments...)>
 struct InterruptedOnce<Entry> {
   static Result call(Arguments... arguments) {
-    if (fault.calls++ == 0) {
+    if (fault().calls++ == 0) {
       errno = EINTR;
       return Result(-1);
     }
@@ -94,7 +74,7 @@ struct InterruptedOnce<Entry> {
   }
 };
 int close_interrupted(int fd) {
-  if (is_results_file(fd) && fault.calls++ == 0) {
+  if (is_results_file(fd) && fault().calls++ == 0) {
     calls_below().close(fd);
     errno = EINTR;
     return -1;
@@ -102,42 +82,11 @@ int close_interrupted(int fd) {
   return calls_below().close(fd);
 }
 
-class SystemCallFaults : public InProcessRun {
- protected:
-  void SetUp() override {
-    InProcessRun::SetUp();
-    fault = Fault{};
-  }
-};
-
-// The lines to 10000: 15 of them, 141 bytes; the 128-byte blocks end inside
-// the 14th line of the results file and inside the 13th line after the
-// prompt on standard output.
-constexpr const char* kLimit = "10000\n";
-
-// The whole lines among the first `bytes` of `text`.
-std::string whole_lines(const std::string& text, std::size_t bytes) {
-  const std::size_t end = text.substr(0, bytes).rfind('\n');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
+using SystemCallFaults = InProcessRun;
 
 TEST_F(SystemCallFaults, AFailedCallIsReportedWithItsCodeAndLeavesWholeLinesInOrder) {
-  const Outcome full = run(kLimit);
-  ASSERT_EQ(full.status, 0);
-  ASSERT_EQ(full.results.size(), 141U);
-  struct Case {
-    const char* name;
-    void (*replace)(SystemCalls& calls);
-    int error;
-    int from;
-    bool always;
-    const char* input;
-    const char* location;
-    const char* message;
-    std::size_t results_bytes;  // the results: whole lines within these first bytes of the full run's
-    std::size_t output_bytes;   // standard output: these first bytes of the full run's
-  };
-  const Case cases[] = {
+  constexpr const char* kLimit = kFaultLimit;
+  expect_failures({
       {"a full disk refuses the results file's first block", [](SystemCalls& c) { c.write = failing_results_write; },
        ENOSPC, 1, true, kLimit, "00401040", "I/O error 112", 0, 129},
       {"a file size limit refuses the results file's last bytes at the close",
@@ -162,24 +111,11 @@ TEST_F(SystemCallFaults, AFailedCallIsReportedWithItsCodeAndLeavesWholeLinesInOr
        "00401010", "I/O error 32", 0, 0},
       {"closing the file fails", [](SystemCalls& c) { c.close = failing_close; }, EIO, 1, true, kLimit, "00401060",
        "I/O error 1117", 141, 149},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    fault = Fault{test.error, test.from, test.always};
-    std::ofstream("Zembrovik.out", std::ios::trunc);
-    test.replace(calls());
-    const Outcome outcome = run(test.input);
-    calls() = calls_below();
-    const Outcome& plain = std::string_view(test.input) == kLimit ? full : run(test.input);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.error, report(test.location, test.message));
-    EXPECT_EQ(outcome.results, whole_lines(plain.results, test.results_bytes));
-    EXPECT_EQ(outcome.output, plain.output.substr(0, test.output_bytes));
-  }
+  });
 }
 
 TEST_F(SystemCallFaults, InterruptedCallsShortWritesAndStreamsNotReadyChangeNothing) {
-  const Outcome full = run(kLimit);
+  const Outcome full = run(kFaultLimit);
   ASSERT_EQ(full.status, 0);
   struct Case {
     const char* name;
@@ -201,15 +137,15 @@ TEST_F(SystemCallFaults, InterruptedCallsShortWritesAndStreamsNotReadyChangeNoth
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    fault = Fault{test.error, 1, false};
+    fault() = Fault{test.error, 1, false};
     test.replace(calls());
-    const Outcome outcome = run(kLimit);
+    const Outcome outcome = run(kFaultLimit);
     calls() = calls_below();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.output, full.output);
     EXPECT_EQ(outcome.results, full.results);
-    EXPECT_GT(fault.calls, 0) << "the replaced call was made";
+    EXPECT_GT(fault().calls, 0) << "the replaced call was made";
   }
 }
 
@@ -219,7 +155,7 @@ std::vector<std::string> file_calls;
 
 int logged_lock(int fd, struct flock* lock) {
   file_calls.emplace_back("lock");
-  return fault.error != 0 ? (errno = fault.error, -1) : calls_below().set_lock(fd, lock);
+  return fault().error != 0 ? (errno = fault().error, -1) : calls_below().set_lock(fd, lock);
 }
 int logged_ftruncate(int fd, off_t size) {
   file_calls.emplace_back("empty");
@@ -230,7 +166,7 @@ TEST_F(SystemCallFaults, TheFileIsLockedBeforeItIsEmptiedAndAHeldOneIsLeftAsItWa
   for (const int lock_error : {0, EACCES, EAGAIN}) {
     SCOPED_TRACE(lock_error);
     file_calls.clear();
-    fault = Fault{lock_error};
+    fault() = Fault{lock_error};
     std::ofstream("Zembrovik.out", std::ios::trunc) << "earlier\r\n";
     calls().set_lock = logged_lock;
     calls().ftruncate = logged_ftruncate;

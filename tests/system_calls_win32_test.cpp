@@ -14,26 +14,6 @@ namespace {
 
 using platform::SystemCalls;
 
-// Which calls of a replaced entry fail: the `from`-th call on the chosen
-// handle or file, and with `always` every later one too.
-struct Fault {
-  DWORD error = 0;
-  int from = 1;
-  bool always = false;
-  int calls = 0;
-};
-
-Fault fault;
-
-bool strikes() {
-  ++fault.calls;
-  if (fault.calls == fault.from || (fault.always && fault.calls > fault.from)) {
-    SetLastError(fault.error);
-    return true;
-  }
-  return false;
-}
-
 bool is_output(HANDLE handle) { return handle == calls_below().get_std_handle(STD_OUTPUT_HANDLE); }
 bool is_input(HANDLE handle) { return handle == calls_below().get_std_handle(STD_INPUT_HANDLE); }
 bool is_results_file(HANDLE handle) {
@@ -41,14 +21,16 @@ bool is_results_file(HANDLE handle) {
 }
 
 BOOL WINAPI failing_results_write(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD stored, LPOVERLAPPED overlapped) {
-  return is_results_file(handle) && strikes() ? FALSE
-                                              : calls_below().write_file(handle, bytes, count, stored, overlapped);
+  return is_results_file(handle) && fault_strikes()
+             ? FALSE
+             : calls_below().write_file(handle, bytes, count, stored, overlapped);
 }
 BOOL WINAPI failing_output_write(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD stored, LPOVERLAPPED overlapped) {
-  return is_output(handle) && strikes() ? FALSE : calls_below().write_file(handle, bytes, count, stored, overlapped);
+  return is_output(handle) && fault_strikes() ? FALSE
+                                              : calls_below().write_file(handle, bytes, count, stored, overlapped);
 }
 BOOL WINAPI failing_input_read(HANDLE handle, LPVOID buffer, DWORD capacity, LPDWORD count, LPOVERLAPPED overlapped) {
-  if (is_input(handle) && strikes()) {
+  if (is_input(handle) && fault_strikes()) {
     *count = 0;
     return FALSE;
   }
@@ -56,14 +38,14 @@ BOOL WINAPI failing_input_read(HANDLE handle, LPVOID buffer, DWORD capacity, LPD
 }
 HANDLE WINAPI failing_create(LPCSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security, DWORD disposition,
                              DWORD flags, HANDLE template_file) {
-  return access == GENERIC_WRITE && strikes()
+  return access == GENERIC_WRITE && fault_strikes()
              ? INVALID_HANDLE_VALUE
              : calls_below().create_file(name, access, share, security, disposition, flags, template_file);
 }
 // Closes, and then reports the failure (the handle is gone either way).
 BOOL WINAPI failing_close(HANDLE handle) {
   const BOOL closed = calls_below().close_handle(handle);
-  return is_results_file(handle) && strikes() ? FALSE : closed;
+  return is_results_file(handle) && fault_strikes() ? FALSE : closed;
 }
 
 // Stores at most 5 bytes a call.
@@ -71,46 +53,15 @@ BOOL WINAPI short_results_write(HANDLE handle, LPCVOID bytes, DWORD count, LPDWO
   if (!is_results_file(handle)) {
     return calls_below().write_file(handle, bytes, count, stored, overlapped);
   }
-  ++fault.calls;
+  ++fault().calls;
   return calls_below().write_file(handle, bytes, std::min<DWORD>(count, 5), stored, overlapped);
 }
 
-class SystemCallFaults : public InProcessRun {
- protected:
-  void SetUp() override {
-    InProcessRun::SetUp();
-    fault = Fault{};
-  }
-};
-
-// The lines to 10000: 15 of them, 141 bytes; the 128-byte blocks end inside
-// the 14th line of the results file and inside the 13th line after the
-// prompt on standard output.
-constexpr const char* kLimit = "10000\n";
-
-// The whole lines among the first `bytes` of `text`.
-std::string whole_lines(const std::string& text, std::size_t bytes) {
-  const std::size_t end = text.substr(0, bytes).rfind('\n');
-  return end == std::string::npos ? "" : text.substr(0, end + 1);
-}
+using SystemCallFaults = InProcessRun;
 
 TEST_F(SystemCallFaults, AFailedCallIsReportedWithWindowsCodeAndLeavesWholeLinesInOrder) {
-  const Outcome full = run(kLimit);
-  ASSERT_EQ(full.status, 0);
-  ASSERT_EQ(full.results.size(), 141U);
-  struct Case {
-    const char* name;
-    void (*replace)(SystemCalls& calls);
-    DWORD error;
-    int from;
-    bool always;
-    const char* input;
-    const char* location;
-    const char* message;
-    std::size_t results_bytes;  // the results: whole lines within these first bytes of the full run's
-    std::size_t output_bytes;   // standard output: these first bytes of the full run's
-  };
-  const Case cases[] = {
+  constexpr const char* kLimit = kFaultLimit;
+  expect_failures({
       {"a full disk refuses the results file's first block",
        [](SystemCalls& c) { c.write_file = failing_results_write; }, ERROR_DISK_FULL, 1, true, kLimit, "00401040",
        "I/O error 112", 0, 129},
@@ -128,20 +79,7 @@ TEST_F(SystemCallFaults, AFailedCallIsReportedWithWindowsCodeAndLeavesWholeLines
        true, kLimit, "00401010", "File access denied", 0, 0},
       {"closing the file fails", [](SystemCalls& c) { c.close_handle = failing_close; }, ERROR_DISK_FULL, 1, true,
        kLimit, "00401060", "I/O error 112", 141, 149},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    fault = Fault{test.error, test.from, test.always};
-    std::ofstream("Zembrovik.out", std::ios::trunc);
-    test.replace(calls());
-    const Outcome outcome = run(test.input);
-    calls() = calls_below();
-    const Outcome& plain = std::string_view(test.input) == kLimit ? full : run(test.input);
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.error, report(test.location, test.message));
-    EXPECT_EQ(outcome.results, whole_lines(plain.results, test.results_bytes));
-    EXPECT_EQ(outcome.output, plain.output.substr(0, test.output_bytes));
-  }
+  });
 }
 
 // A pipe whose writer has gone, and a read at the end of a file, are the
@@ -164,7 +102,7 @@ TEST_F(SystemCallFaults, TheEndOfInputAndShortWritesAreNoFailure) {
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
     const Outcome plain = run(test.input);
-    fault = Fault{test.error, test.from, true};
+    fault() = Fault{static_cast<int>(test.error), test.from, true};
     test.replace(calls());
     const Outcome outcome = run(test.input);
     calls() = calls_below();
@@ -172,7 +110,7 @@ TEST_F(SystemCallFaults, TheEndOfInputAndShortWritesAreNoFailure) {
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.output, plain.output);
     EXPECT_EQ(outcome.results, plain.results);
-    EXPECT_GT(fault.calls, 0) << "the replaced call was made";
+    EXPECT_GT(fault().calls, 0) << "the replaced call was made";
   }
 }
 
