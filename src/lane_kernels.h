@@ -13,6 +13,7 @@
 //                                   n / divisor is whole (one IEEE division
 //                                   a lane, exact below kExactInFloat and
 //                                   kExactInDouble: exact_division.h)
+//   W::kChecksRemainders            whether it has, and uses:
 //   W::divisors_by_remainder(n, fl(n), base, offsets)
 //                                   bit k set where base + offsets[k]
 //                                   divides n < 2^32, for divisors above
@@ -117,28 +118,36 @@ WheelDivisors wheel_search_by_remainders(std::uint32_t n, std::uint32_t base, st
   return {base, 0};
 }
 
-// Floats below kExactInFloat. Above it, doubles up to the divisors whose
-// remainder check would not be exact (at most n / 2^21), then floats with
-// the check: a step whose first divisor lies above n / 2^21 has all its
-// divisors there. Divisors that a float cannot hold (a root near 2^24, far
-// beyond any search's) stay in doubles.
+// Floats below kExactInFloat, doubles above it. A width that checks
+// remainders takes doubles only up to the divisors whose check would not be
+// exact (at most n / 2^21), then floats with the check: a step whose first
+// divisor lies above n / 2^21 has all its divisors there. Divisors that a
+// float cannot hold (a root near 2^24, far beyond any search's) stay in
+// doubles.
 template <typename Width>
 WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
   if (n < kExactInFloat) {
     return wheel_search_in<Width, float>(n, base, root);
   }
-  if (root >= kExactInFloat / 2) {
+  if constexpr (!Width::kChecksRemainders) {
     return wheel_search_in<Width, double>(n, base, root);
+  } else {
+    if (root >= kExactInFloat / 2) {
+      return wheel_search_in<Width, double>(n, base, root);
+    }
+    const std::uint32_t last_in_doubles = n >> kRemainderCheckShift;
+    const WheelDivisors in_doubles =
+        wheel_search_in<Width, double>(n, base, root < last_in_doubles ? root : last_in_doubles);
+    if (in_doubles.lanes != 0 || in_doubles.base + kFirstWheelOffset > root) {
+      return in_doubles;
+    }
+    return wheel_search_by_remainders<Width>(n, in_doubles.base, root);
   }
-  const std::uint32_t last_in_doubles = n >> kRemainderCheckShift;
-  const WheelDivisors in_doubles =
-      wheel_search_in<Width, double>(n, base, root < last_in_doubles ? root : last_in_doubles);
-  if (in_doubles.lanes != 0 || in_doubles.base + kFirstWheelOffset > root) {
-    return in_doubles;
-  }
-  return wheel_search_by_remainders<Width>(n, in_doubles.base, root);
 }
 
+// A base that a float cannot hold only meets an n below it: divisors above
+// n divide nothing but 0, and their quotients stay below 1 however they
+// round.
 template <typename Width>
 std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   if (n < kExactInFloat) {

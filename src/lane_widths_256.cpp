@@ -18,6 +18,7 @@ ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 struct Lanes256 {
   // Two stretches a step: one float register each, or two double registers.
+  static constexpr bool kChecksRemainders = true;
   static constexpr std::uint32_t kStretchesPerStep = 2;
 
   static __m256 splat(float value) { return _mm256_set1_ps(value); }

@@ -19,6 +19,7 @@ ZEMBROVIK_IEEE_DIVISION_BEGIN
 struct Lanes512 {
   // Four stretches a step: two of them in each float register, or one in
   // each of four double registers.
+  static constexpr bool kChecksRemainders = true;
   static constexpr std::uint32_t kStretchesPerStep = 4;
 
   static __m512 splat(float value) { return _mm512_set1_ps(value); }
