@@ -275,6 +275,9 @@ bool judge_remaining_pairs(Number product, Number root, int twos, Number next_od
 // The scan's stretch: the 16 odd numbers from an even base, as the vector
 // divider's odd_numbers() tries them.
 constexpr std::uint32_t kScanStretch = 32;
+static_assert(kOddOffsets.size() * 2 == kScanStretch && kOddOffsets.front() == 1 &&
+                  kOddOffsets.back() == kScanStretch - 1,
+              "the scan's stretch is the odd numbers that odd_numbers() tries");
 
 // One of the scan's two kinds of factor, odd_multiplier * 2^shift for the
 // odd multipliers of a stretch [base, base + 32), tried 16 at a time.

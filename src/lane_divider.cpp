@@ -4,63 +4,85 @@
 #include <algorithm>
 #include <cassert>
 
-bool processor_has(LaneWidth width) noexcept {
-  switch (width) {
-    case LaneWidth::integers:
-      return true;
-    case LaneWidth::lanes128:
-      return kDividesInLanes;
-    case LaneWidth::lanes256:
-    case LaneWidth::lanes512:
-#if ZEMBROVIK_HAS_WIDE_LANES
-      // Both the processor's features and the operating system's support
-      // for their registers (XGETBV), as the compiler's run-time checks.
-      __builtin_cpu_init();
-      return width == LaneWidth::lanes256 ? static_cast<bool>(__builtin_cpu_supports("avx2"))
-                                          : static_cast<bool>(__builtin_cpu_supports("avx512f"));
+namespace {
+
+struct WidthEntry {
+  LaneWidth width;
+  const char* name;
+  const LaneDivider* divider;  // null where this build does not have the width
+};
+
+// Every width, narrowest first, as kLaneWidths lists them.
+constexpr std::array<WidthEntry, kLaneWidths.size()> kWidths{{
+    {LaneWidth::integers, "integers", &kIntegerLanes},
+#if ZEMBROVIK_DIVIDES_IN_LANES
+    {LaneWidth::lanes128, "lanes128", &k128BitLanes},
 #else
-      return false;
+    {LaneWidth::lanes128, "lanes128", nullptr},
 #endif
+#if ZEMBROVIK_HAS_WIDE_LANES
+    {LaneWidth::lanes256, "lanes256", &k256BitLanes},
+    {LaneWidth::lanes512, "lanes512", &k512BitLanes},
+#else
+    {LaneWidth::lanes256, "lanes256", nullptr},
+    {LaneWidth::lanes512, "lanes512", nullptr},
+#endif
+}};
+
+const WidthEntry& entry(LaneWidth width) { return kWidths[static_cast<std::size_t>(width)]; }
+
+// Whether the processor has the width's instructions, and the operating
+// system saves their registers (XGETBV), as the compiler's run-time checks.
+bool processor_runs(LaneWidth width) {
+#if ZEMBROVIK_HAS_WIDE_LANES
+  if (width == LaneWidth::lanes256 || width == LaneWidth::lanes512) {
+    __builtin_cpu_init();
+    return width == LaneWidth::lanes256 ? static_cast<bool>(__builtin_cpu_supports("avx2"))
+                                        : static_cast<bool>(__builtin_cpu_supports("avx512f"));
   }
-  return false;
+#endif
+  return width == LaneWidth::integers || width == LaneWidth::lanes128;
 }
+
+// The divider the program starts with: at its first division it chooses
+// the widest width and hands that division on.
+WheelDivisors first_wheel_divisors_in_widest(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  use_lane_width(widest_lane_width());
+  return chosen_divider->first_wheel_divisors(n, base, root);
+}
+
+std::uint32_t odd_numbers_in_widest(std::uint64_t n, std::uint32_t base) {
+  use_lane_width(widest_lane_width());
+  return chosen_divider->odd_numbers(n, base);
+}
+
+constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen at the first division",
+                                   first_wheel_divisors_in_widest, odd_numbers_in_widest};
+
+}  // namespace
+
+static_assert([] {
+  for (std::size_t index = 0; index < kWidths.size(); ++index) {
+    if (kWidths[index].width != kLaneWidths[index]) {
+      return false;
+    }
+  }
+  return true;
+}());
+
+bool processor_has(LaneWidth width) noexcept { return entry(width).divider != nullptr && processor_runs(width); }
 
 const LaneDivider& lane_divider(LaneWidth width) noexcept {
   assert(processor_has(width));
-  switch (width) {
-#if ZEMBROVIK_DIVIDES_IN_LANES
-    case LaneWidth::lanes128:
-      return k128BitLanes;
-#endif
-#if ZEMBROVIK_HAS_WIDE_LANES
-    case LaneWidth::lanes256:
-      return k256BitLanes;
-    case LaneWidth::lanes512:
-      return k512BitLanes;
-#endif
-    default:
-      return kIntegerLanes;
-  }
+  return *entry(width).divider;
 }
 
 LaneWidth widest_lane_width() noexcept {
   return *std::find_if(kLaneWidths.rbegin(), kLaneWidths.rend(), processor_has);
 }
 
-const char* lane_width_name(LaneWidth width) noexcept {
-  switch (width) {
-    case LaneWidth::integers:
-      return "integers";
-    case LaneWidth::lanes128:
-      return "lanes128";
-    case LaneWidth::lanes256:
-      return "lanes256";
-    case LaneWidth::lanes512:
-      return "lanes512";
-  }
-  return "unknown";
-}
+const char* lane_width_name(LaneWidth width) noexcept { return entry(width).name; }
 
-const LaneDivider* chosen_divider = &lane_divider(widest_lane_width());
+constinit const LaneDivider* chosen_divider = &kWidestLanes;
 
 void use_lane_width(LaneWidth width) { chosen_divider = &lane_divider(width); }

@@ -1,13 +1,15 @@
 // The choice of the vector divider's lane width: the widest that the
-// processor has, once, when the program starts.
+// processor has, once, at the program's first division.
 //
 // Contract: the program divides through chosen_lane_divider(), the divider
 // of widest_lane_width(): the widest width this build has whose instructions
-// the processor reports and whose registers the operating system saves. It
-// is chosen before main() runs (nothing the program calls before main()
-// divides), the same way on Linux and Windows, and stays. Tests and the
-// benchmark may choose another width the processor has with
-// use_lane_width(); every width gives the same answers (lane_widths.h).
+// the processor reports and whose registers the operating system saves. The
+// widths stand in one table (lane_divider.cpp). The chosen divider starts,
+// constant-initialised, as one that chooses at the first division and hands
+// it on, so that no dynamic initializer's order matters; the choice is the
+// same on Linux and Windows, and stays. Tests and the benchmark may choose
+// another width the processor has with use_lane_width(); every width gives
+// the same answers (lane_widths.h).
 #pragma once
 
 #include <array>
