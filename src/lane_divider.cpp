@@ -7,6 +7,8 @@
 namespace {
 
 struct WidthEntry {
+  // cppcheck does not follow the constexpr check below, the member's one use.
+  // cppcheck-suppress unusedStructMember
   LaneWidth width;
   const char* name;
   const LaneDivider* divider;  // null where this build does not have the width
@@ -28,6 +30,16 @@ constexpr std::array<WidthEntry, kLaneWidths.size()> kWidths{{
     {LaneWidth::lanes512, "lanes512", nullptr},
 #endif
 }};
+
+constexpr bool is_in_the_order_of_lane_widths() {
+  for (std::size_t index = 0; index < kWidths.size(); ++index) {
+    if (kWidths[index].width != kLaneWidths[index]) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(is_in_the_order_of_lane_widths(), "entry() finds a width at its place in kLaneWidths");
 
 const WidthEntry& entry(LaneWidth width) { return kWidths[static_cast<std::size_t>(width)]; }
 
@@ -60,15 +72,6 @@ constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen a
                                    first_wheel_divisors_in_widest, odd_numbers_in_widest};
 
 }  // namespace
-
-static_assert([] {
-  for (std::size_t index = 0; index < kWidths.size(); ++index) {
-    if (kWidths[index].width != kLaneWidths[index]) {
-      return false;
-    }
-  }
-  return true;
-}());
 
 bool processor_has(LaneWidth width) noexcept { return entry(width).divider != nullptr && processor_runs(width); }
 

@@ -35,7 +35,9 @@
 
 #include "lane_widths.h"
 
-namespace {
+// Unnamed on purpose: each width's file has its own copy of every kernel,
+// compiled for that width's instructions, which none may share.
+namespace {  // NOLINT(cert-dcl59-cpp)
 
 // A width's register of Real lanes.
 template <typename Width, typename Real>
@@ -47,8 +49,10 @@ template <typename Real, std::uint32_t Stretches>
 constexpr std::array<Real, kWheelOffsets.size() * Stretches> wheel_step_offsets() {
   std::array<Real, kWheelOffsets.size() * Stretches> offsets{};
   for (std::size_t index = 0; index < offsets.size(); ++index) {
-    offsets[index] =
-        static_cast<Real>(kWheelStretch * (index / kWheelOffsets.size()) + kWheelOffsets[index % kWheelOffsets.size()]);
+    const std::size_t stretch = index / kWheelOffsets.size();
+    const std::uint32_t offset =
+        kWheelStretch * static_cast<std::uint32_t>(stretch) + kWheelOffsets[index % kWheelOffsets.size()];
+    offsets[index] = static_cast<Real>(offset);
   }
   return offsets;
 }

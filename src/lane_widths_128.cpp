@@ -64,13 +64,14 @@ struct Lanes128 {
   // 2^52 and taking it away again, exact for quotients below 2^52.
   static std::uint32_t whole_quotients(Floats n, Floats divisors) {
     const Floats quotients = n / divisors;
-    return lane_bits(__builtin_convertvector(__builtin_convertvector(quotients, FloatFlags), Floats) == quotients);
+    return lane_bits(reinterpret_cast<FloatFlags>(
+        __builtin_convertvector(__builtin_convertvector(quotients, FloatFlags), Floats) == quotients));
   }
 
   static std::uint32_t whole_quotients(Doubles n, Doubles divisors) {
     constexpr double kTwoTo52 = 4503599627370496.0;
     const Doubles quotients = n / divisors;
-    return lane_bits(((quotients + kTwoTo52) - kTwoTo52) == quotients);
+    return lane_bits(reinterpret_cast<DoubleFlags>(((quotients + kTwoTo52) - kTwoTo52) == quotients));
   }
 };
 
