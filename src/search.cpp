@@ -1,6 +1,8 @@
 // The loops over candidate sums and their splits.
 #include "search.h"
 
+#include <bit>
+
 #include "number_tests.h"
 #include "pair_sum_primality.h"
 #include "search_state.h"
@@ -29,8 +31,6 @@ bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
   return quick_primality(static_cast<std::uint32_t>(sum - x)) != QuickPrimality::composite;
 }
 
-bool is_power_of_two(std::int64_t x) { return (x & (x - 1)) == 0; }
-
 }  // namespace
 
 void examine_sum(std::int64_t sum, PairSink sink) {
@@ -47,7 +47,8 @@ void examine_sum(std::int64_t sum, PairSink sink) {
     }
   }
   for (std::int64_t x = 6; x <= state.half; x += 2) {
-    if (!is_power_of_two(x) && may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+    if (!std::has_single_bit(static_cast<std::uint64_t>(x)) && may_be_prime_larger_addend(sum, x) &&
+        is_second_passing_split(sum, x)) {
       return;
     }
   }
