@@ -82,44 +82,56 @@ template <typename Width, typename Real, std::size_t Count>
   return bits;
 }
 
-template <typename Width, typename Real>
-WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+// The wheel search step by step, from `base` while a step's first divisor
+// is at most `root`. Step::lanes(base) gives a step's lanes, 8 bits a
+// stretch.
+template <typename Width, typename Step>
+WheelDivisors search_steps(const Step& step, std::uint32_t base, std::uint32_t root) {
   constexpr std::uint32_t kStretches = Width::kStretchesPerStep;
   static_assert(kWheelOffsets.size() * kStretches <= 64, "a step's lanes fit ends_wheel_search's 64 bits");
-  static constexpr auto kOffsets = wheel_step_offsets<Real, kStretches>();
-  const auto dividend = Width::splat(static_cast<Real>(n));
   WheelDivisors found{base, 0};
   for (; base + kFirstWheelOffset <= root; base += kStretches * kWheelStretch) {
-    const std::uint64_t lanes =
-        dividing_offsets<Width, Real>(dividend, Width::splat(static_cast<Real>(base)), kOffsets);
-    if (ends_wheel_search(lanes, base, root, found)) {
+    if (ends_wheel_search(step.lanes(base), base, root, found)) {
       return found;
     }
   }
   return {base, 0};
 }
 
-// The search from kExactInFloat on for divisors above n / 2^21: float lanes
-// with their remainders checked in 32-bit integer lanes.
+// A step's lanes where each quotient is exact in Real lanes.
+template <typename Width, typename Real>
+struct WholeQuotientStep {
+  static constexpr auto kOffsets = wheel_step_offsets<Real, Width::kStretchesPerStep>();
+  RegisterOf<Width, Real> dividend;
+
+  std::uint64_t lanes(std::uint32_t base) const {
+    return dividing_offsets<Width, Real>(dividend, Width::splat(static_cast<Real>(base)), kOffsets);
+  }
+};
+
+// A step's lanes from kExactInFloat on, for divisors above n / 2^21: float
+// lanes with their remainders checked in 32-bit integer lanes.
 template <typename Width>
-WheelDivisors wheel_search_by_remainders(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  constexpr std::uint32_t kStretches = Width::kStretchesPerStep;
-  constexpr std::size_t kLanes = sizeof(RegisterOf<Width, float>) / sizeof(float);
-  static constexpr auto kOffsets = wheel_step_offsets<std::uint32_t, kStretches>();
+struct RemainderStep {
+  static constexpr auto kOffsets = wheel_step_offsets<std::uint32_t, Width::kStretchesPerStep>();
+  static constexpr std::size_t kLanes = sizeof(RegisterOf<Width, float>) / sizeof(float);
   static_assert(kOffsets.size() % kLanes == 0);
-  const auto dividend = Width::splat(static_cast<float>(n));
-  WheelDivisors found{base, 0};
-  for (; base + kFirstWheelOffset <= root; base += kStretches * kWheelStretch) {
-    std::uint64_t lanes = 0;
+  std::uint32_t n;
+  RegisterOf<Width, float> dividend;
+
+  std::uint64_t lanes(std::uint32_t base) const {
+    std::uint64_t bits = 0;
 #pragma GCC unroll 8
     for (std::size_t first = 0; first < kOffsets.size(); first += kLanes) {
-      lanes |= std::uint64_t{Width::divisors_by_remainder(n, dividend, base, kOffsets.data() + first)} << first;
+      bits |= std::uint64_t{Width::divisors_by_remainder(n, dividend, base, kOffsets.data() + first)} << first;
     }
-    if (ends_wheel_search(lanes, base, root, found)) {
-      return found;
-    }
+    return bits;
   }
-  return {base, 0};
+};
+
+template <typename Width, typename Real>
+WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  return search_steps<Width>(WholeQuotientStep<Width, Real>{Width::splat(static_cast<Real>(n))}, base, root);
 }
 
 // Floats below kExactInFloat, doubles above it. A width that checks
@@ -145,7 +157,7 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
     if (in_doubles.lanes != 0 || in_doubles.base + kFirstWheelOffset > root) {
       return in_doubles;
     }
-    return wheel_search_by_remainders<Width>(n, in_doubles.base, root);
+    return search_steps<Width>(RemainderStep<Width>{n, Width::splat(static_cast<float>(n))}, in_doubles.base, root);
   }
 }
 

@@ -15,12 +15,17 @@
 // double lanes (exact_division.h proves why that is exact, whatever the
 // width: every lane is one IEEE division, and its quotient is compared with
 // its own truncation or its nearest whole number); larger n divide integers.
+// From kExactInFloat on, the 256- and 512-bit wheel searches divide the
+// divisors above n / 2^21 in float lanes and check their remainders
+// (exact_division.h).
 //
 // The widths: integers (every target, lane_widths_integers.cpp), 128-bit
 // lanes (SSE2, 64-bit ARM's NEON; not on a target without IEEE vector
-// division, such as Debian's i386 and armhf), and on x86-64 256-bit (AVX2) and 512-bit (AVX-512F) lanes,
-// compiled for their instruction set in their own functions only, so that
-// no other code needs more than the target's baseline.
+// division, such as Debian's i386 and armhf), and on x86-64 256-bit (AVX2)
+// and 512-bit (AVX-512F) lanes. A vector width's file holds its primitives
+// and compiles lane_kernels.h's searches over them inside its target region
+// (ZEMBROVIK_BEGIN_TARGET), so that no other code needs more than the
+// target's baseline.
 #pragma once
 
 #include <array>
