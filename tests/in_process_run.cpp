@@ -127,4 +127,22 @@ void InProcessRun::expect_failures(const std::vector<FailureCase>& cases) {
   }
 }
 
+void InProcessRun::expect_unchanged(const std::vector<HarmlessCase>& cases) {
+  for (const HarmlessCase& harmless : cases) {
+    SCOPED_TRACE(harmless.name);
+    calls() = calls_below();
+    const Outcome plain = run(harmless.input);
+    ASSERT_EQ(plain.status, 0);
+    fault() = Fault{harmless.error, harmless.from, harmless.always};
+    harmless.replace(calls());
+    const Outcome outcome = run(harmless.input);
+    calls() = calls_below();
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(outcome.output, plain.output);
+    EXPECT_EQ(outcome.results, plain.results);
+    EXPECT_GT(fault().calls, 0) << "the replaced call was made";
+  }
+}
+
 }  // namespace in_process

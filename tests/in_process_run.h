@@ -93,6 +93,18 @@ struct FailureCase {
 // The failure report the program writes for `message` at `location`.
 std::string report(const char* location, std::string_view message);
 
+// A run in which a replaced call misbehaves in a way the program must
+// absorb (an interruption, a short write, the end of input): it writes
+// what a run without the fault writes.
+struct HarmlessCase {
+  const char* name;
+  void (*replace)(platform::SystemCalls& calls);
+  int error;
+  int from;
+  bool always;
+  const char* input;
+};
+
 class InProcessRun : public testing::Test {
  protected:
   void SetUp() override;
@@ -105,6 +117,10 @@ class InProcessRun : public testing::Test {
 
   // Runs each case, and the same input without a fault to compare with.
   void expect_failures(const std::vector<FailureCase>& cases);
+
+  // Runs each case, and the same input without a fault; the replaced call
+  // must have been made.
+  void expect_unchanged(const std::vector<HarmlessCase>& cases);
 
  private:
   std::filesystem::path folder_;

@@ -115,38 +115,22 @@ TEST_F(SystemCallFaults, AFailedCallIsReportedWithItsCodeAndLeavesWholeLinesInOr
 }
 
 TEST_F(SystemCallFaults, InterruptedCallsShortWritesAndStreamsNotReadyChangeNothing) {
-  const Outcome full = run(kFaultLimit);
-  ASSERT_EQ(full.status, 0);
-  struct Case {
-    const char* name;
-    void (*replace)(SystemCalls& calls);
-    int error;
-  };
-  const Case cases[] = {
-      {"open", [](SystemCalls& c) { c.open = InterruptedOnce<&SystemCalls::open>::call; }, EINTR},
-      {"fstat", [](SystemCalls& c) { c.fstat = InterruptedOnce<&SystemCalls::fstat>::call; }, EINTR},
-      {"fcntl", [](SystemCalls& c) { c.fcntl = InterruptedOnce<&SystemCalls::fcntl>::call; }, EINTR},
-      {"the lock", [](SystemCalls& c) { c.set_lock = InterruptedOnce<&SystemCalls::set_lock>::call; }, EINTR},
-      {"ftruncate", [](SystemCalls& c) { c.ftruncate = InterruptedOnce<&SystemCalls::ftruncate>::call; }, EINTR},
-      {"read", [](SystemCalls& c) { c.read = InterruptedOnce<&SystemCalls::read>::call; }, EINTR},
-      {"write", [](SystemCalls& c) { c.write = InterruptedOnce<&SystemCalls::write>::call; }, EINTR},
-      {"close", [](SystemCalls& c) { c.close = close_interrupted; }, EINTR},
-      {"a short write", [](SystemCalls& c) { c.write = short_results_write; }, 0},
-      {"standard input not ready", [](SystemCalls& c) { c.read = failing_input_read; }, EAGAIN},
-      {"standard output not ready", [](SystemCalls& c) { c.write = failing_output_write; }, EAGAIN},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    fault() = Fault{test.error, 1, false};
-    test.replace(calls());
-    const Outcome outcome = run(kFaultLimit);
-    calls() = calls_below();
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(outcome.output, full.output);
-    EXPECT_EQ(outcome.results, full.results);
-    EXPECT_GT(fault().calls, 0) << "the replaced call was made";
-  }
+  constexpr const char* kLimit = kFaultLimit;
+  expect_unchanged({
+      {"open", [](SystemCalls& c) { c.open = InterruptedOnce<&SystemCalls::open>::call; }, EINTR, 1, false, kLimit},
+      {"fstat", [](SystemCalls& c) { c.fstat = InterruptedOnce<&SystemCalls::fstat>::call; }, EINTR, 1, false, kLimit},
+      {"fcntl", [](SystemCalls& c) { c.fcntl = InterruptedOnce<&SystemCalls::fcntl>::call; }, EINTR, 1, false, kLimit},
+      {"the lock", [](SystemCalls& c) { c.set_lock = InterruptedOnce<&SystemCalls::set_lock>::call; }, EINTR, 1, false,
+       kLimit},
+      {"ftruncate", [](SystemCalls& c) { c.ftruncate = InterruptedOnce<&SystemCalls::ftruncate>::call; }, EINTR, 1,
+       false, kLimit},
+      {"read", [](SystemCalls& c) { c.read = InterruptedOnce<&SystemCalls::read>::call; }, EINTR, 1, false, kLimit},
+      {"write", [](SystemCalls& c) { c.write = InterruptedOnce<&SystemCalls::write>::call; }, EINTR, 1, false, kLimit},
+      {"close", [](SystemCalls& c) { c.close = close_interrupted; }, EINTR, 1, false, kLimit},
+      {"a short write", [](SystemCalls& c) { c.write = short_results_write; }, 0, 1, false, kLimit},
+      {"standard input not ready", [](SystemCalls& c) { c.read = failing_input_read; }, EAGAIN, 1, false, kLimit},
+      {"standard output not ready", [](SystemCalls& c) { c.write = failing_output_write; }, EAGAIN, 1, false, kLimit},
+  });
 }
 
 // The order of calls on the results file, as the replaced lock and

@@ -85,33 +85,13 @@ TEST_F(SystemCallFaults, AFailedCallIsReportedWithWindowsCodeAndLeavesWholeLines
 // A pipe whose writer has gone, and a read at the end of a file, are the
 // end of input; a short write is continued.
 TEST_F(SystemCallFaults, TheEndOfInputAndShortWritesAreNoFailure) {
-  struct Case {
-    const char* name;
-    void (*replace)(SystemCalls& calls);
-    DWORD error;
-    int from;
-    const char* input;
-  };
-  const Case cases[] = {
+  expect_unchanged({
       {"the writer of standard input has gone", [](SystemCalls& c) { c.read_file = failing_input_read; },
-       ERROR_BROKEN_PIPE, 2, "100"},
+       ERROR_BROKEN_PIPE, 2, true, "100"},
       {"a read at the end of the file", [](SystemCalls& c) { c.read_file = failing_input_read; }, ERROR_HANDLE_EOF, 2,
-       "100"},
-      {"a short write", [](SystemCalls& c) { c.write_file = short_results_write; }, 0, 1, "10000\n"},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    const Outcome plain = run(test.input);
-    fault() = Fault{static_cast<int>(test.error), test.from, true};
-    test.replace(calls());
-    const Outcome outcome = run(test.input);
-    calls() = calls_below();
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.error, "");
-    EXPECT_EQ(outcome.output, plain.output);
-    EXPECT_EQ(outcome.results, plain.results);
-    EXPECT_GT(fault().calls, 0) << "the replaced call was made";
-  }
+       true, "100"},
+      {"a short write", [](SystemCalls& c) { c.write_file = short_results_write; }, 0, 1, true, "10000\n"},
+  });
 }
 
 }  // namespace
