@@ -109,17 +109,23 @@ Outcome InProcessRun::run(std::string_view input) {
   return {memory_streams().output, memory_streams().error, read_whole(folder_ / "Zembrovik.out"), status};
 }
 
+template <typename Case>
+std::pair<Outcome, Outcome> InProcessRun::plain_and_faulty(const Case& faulty) {
+  calls() = calls_below();
+  Outcome plain = run(faulty.input);
+  fault() = Fault{faulty.error, faulty.from, faulty.always};
+  std::ofstream("Zembrovik.out", std::ios::trunc);
+  faulty.replace(calls());
+  Outcome outcome = run(faulty.input);
+  calls() = calls_below();
+  return {std::move(plain), std::move(outcome)};
+}
+
 void InProcessRun::expect_failures(const std::vector<FailureCase>& cases) {
   for (const FailureCase& failure : cases) {
     SCOPED_TRACE(failure.name);
-    calls() = calls_below();
-    const Outcome plain = run(failure.input);
+    const auto [plain, outcome] = plain_and_faulty(failure);
     ASSERT_EQ(plain.status, 0);
-    fault() = Fault{failure.error, failure.from, failure.always};
-    std::ofstream("Zembrovik.out", std::ios::trunc);
-    failure.replace(calls());
-    const Outcome outcome = run(failure.input);
-    calls() = calls_below();
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.error, report(failure.location, failure.message));
     EXPECT_EQ(outcome.results, whole_lines(plain.results, failure.results_bytes));
@@ -130,13 +136,8 @@ void InProcessRun::expect_failures(const std::vector<FailureCase>& cases) {
 void InProcessRun::expect_unchanged(const std::vector<HarmlessCase>& cases) {
   for (const HarmlessCase& harmless : cases) {
     SCOPED_TRACE(harmless.name);
-    calls() = calls_below();
-    const Outcome plain = run(harmless.input);
+    const auto [plain, outcome] = plain_and_faulty(harmless);
     ASSERT_EQ(plain.status, 0);
-    fault() = Fault{harmless.error, harmless.from, harmless.always};
-    harmless.replace(calls());
-    const Outcome outcome = run(harmless.input);
-    calls() = calls_below();
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.error, "");
     EXPECT_EQ(outcome.output, plain.output);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "system_calls.h"
@@ -123,6 +124,11 @@ class InProcessRun : public testing::Test {
   void expect_unchanged(const std::vector<HarmlessCase>& cases);
 
  private:
+  // A run of the case's input without its fault, then one with it, from an
+  // empty results file.
+  template <typename Case>
+  std::pair<Outcome, Outcome> plain_and_faulty(const Case& faulty);
+
   std::filesystem::path folder_;
   std::filesystem::path previous_folder_;
 };
