@@ -1,8 +1,6 @@
 // The loops over candidate sums and their splits.
 #include "search.h"
 
-#include <bit>
-
 #include "number_tests.h"
 #include "pair_sum_primality.h"
 #include "search_state.h"
@@ -46,10 +44,15 @@ void examine_sum(std::int64_t sum, PairSink sink) {
       return;
     }
   }
-  for (std::int64_t x = 6; x <= state.half; x += 2) {
-    if (!std::has_single_bit(static_cast<std::uint64_t>(x)) && may_be_prime_larger_addend(sum, x) &&
-        is_second_passing_split(sum, x)) {
-      return;
+  // The other even x, octave by octave: those strictly between one power
+  // of 2 and the next. Stepping over the powers costs no test of each x
+  // (std::has_single_bit is a library call where the processor may lack
+  // POPCNT).
+  for (std::int64_t power = 4; power <= state.half; power *= 2) {
+    for (std::int64_t x = power + 2; x < 2 * power && x <= state.half; x += 2) {
+      if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+        return;
+      }
     }
   }
   for (std::int64_t x = 2; x <= state.half; ++x) {
