@@ -95,20 +95,20 @@ int divide_out(Number& n, Number divisor) {
 
 // Hands each odd prime of n (n odd) and its power to `found`, in ascending
 // order, as trial division finds it; stops, and returns false, as soon as
-// `found` does. The trial divisors are 3, 5 and those prime to 30: eight in
-// every thirty numbers. Below 2^32 the vector divider searches the wheel
-// for the next stretch that holds a divisor, many stretches at a time, and
-// only the divisors it reports are divided out; above, each is tried in
+// `found` does. The trial divisors are 3, 5, 7 and those prime to 210: 48
+// in every 210 numbers. Below 2^32 the vector divider searches the wheel
+// for the next stretch that holds a divisor, all 48 of a stretch at once,
+// and only the divisors it reports are divided out; above, each is tried in
 // turn.
 template <typename Division, typename Number, typename Found>
 bool factor_odd_number(Number n, Found found) {
-  for (const Number small : {Number{3}, Number{5}}) {
+  for (const Number small : {Number{3}, Number{5}, Number{7}}) {
     const int power = divide_out<Division>(n, small);
     if (power > 0 && !found(small, power)) {
       return false;
     }
   }
-  const auto found_in = [&](Number base, std::uint32_t lanes) {
+  const auto found_in = [&](Number base, std::uint64_t lanes) {
     for (; lanes != 0; lanes &= lanes - 1) {
       const Number divisor = base + kWheelOffsets[std::countr_zero(lanes)];
       const int power = divide_out<Division>(n, divisor);
@@ -122,7 +122,7 @@ bool factor_odd_number(Number n, Found found) {
     const LaneDivider& divider = chosen_lane_divider();
     for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
       // Checked here too, so that a number too small for the next stretch
-      // (an addend below 49, say) makes no call.
+      // (an addend below 121, say) makes no call.
       const std::uint32_t root = square_root_32(n);
       if (next.base + kWheelOffsets[0] > root) {
         break;
@@ -138,7 +138,7 @@ bool factor_odd_number(Number n, Found found) {
   } else {
     for (Number base = 0; std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n;
          base += kWheelStretch) {
-      if (!found_in(base, (1U << kWheelOffsets.size()) - 1)) {
+      if (!found_in(base, (std::uint64_t{1} << kWheelOffsets.size()) - 1)) {
         return false;
       }
     }

@@ -5,7 +5,6 @@
 // its primitives.
 //
 // A width W provides, for Real = float and double:
-//   W::kStretchesPerStep            stretches of the wheel a search step takes
 //   W::splat(Real), W::load(const Real*)
 //                                   a register of Real lanes, all the same or
 //                                   from memory
@@ -43,27 +42,14 @@ namespace {  // NOLINT(cert-dcl59-cpp)
 template <typename Width, typename Real>
 using RegisterOf = decltype(Width::splat(Real{}));
 
-// The divisors' offsets from the base of a step of `Stretches` stretches of
-// the wheel, in lane order, as Reals.
-template <typename Real, std::uint32_t Stretches>
-constexpr std::array<Real, kWheelOffsets.size() * Stretches> wheel_step_offsets() {
-  std::array<Real, kWheelOffsets.size() * Stretches> offsets{};
-  for (std::size_t index = 0; index < offsets.size(); ++index) {
-    const std::size_t stretch = index / kWheelOffsets.size();
-    const std::uint32_t offset =
-        kWheelStretch * static_cast<std::uint32_t>(stretch) + kWheelOffsets[index % kWheelOffsets.size()];
-    offsets[index] = static_cast<Real>(offset);
+// Offsets as Reals, in lane order.
+template <typename Real, std::size_t Count>
+constexpr std::array<Real, Count> offsets_as(const std::array<std::uint32_t, Count>& offsets) {
+  std::array<Real, Count> reals{};
+  for (std::size_t index = 0; index < Count; ++index) {
+    reals[index] = static_cast<Real>(offsets[index]);
   }
-  return offsets;
-}
-
-template <typename Real>
-constexpr std::array<Real, kOddOffsets.size()> odd_offsets() {
-  std::array<Real, kOddOffsets.size()> offsets{};
-  for (std::size_t index = 0; index < offsets.size(); ++index) {
-    offsets[index] = static_cast<Real>(kOddOffsets[index]);
-  }
-  return offsets;
+  return reals;
 }
 
 // Bit i set where base + offsets[i] divides n, for every offset at once:
@@ -82,26 +68,22 @@ template <typename Width, typename Real, std::size_t Count>
   return bits;
 }
 
-// The wheel search step by step, from `base` while a step's first divisor
-// is at most `root`. Step::lanes(base) gives a step's lanes, 8 bits a
-// stretch.
-template <typename Width, typename Step>
-WheelDivisors search_steps(const Step& step, std::uint32_t base, std::uint32_t root) {
-  constexpr std::uint32_t kStretches = Width::kStretchesPerStep;
-  static_assert(kWheelOffsets.size() * kStretches <= 64, "a step's lanes fit ends_wheel_search's 64 bits");
-  WheelDivisors found{base, 0};
-  for (; base + kFirstWheelOffset <= root; base += kStretches * kWheelStretch) {
-    if (ends_wheel_search(step.lanes(base), base, root, found)) {
-      return found;
+// The wheel search stretch by stretch, from `base` while a stretch's first
+// divisor is at most `root`. Stretch::lanes(base) gives a stretch's lanes.
+template <typename Stretch>
+WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base, std::uint32_t root) {
+  for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
+    if (const std::uint64_t lanes = stretch.lanes(base); lanes != 0) {
+      return {base, lanes};
     }
   }
   return {base, 0};
 }
 
-// A step's lanes where each quotient is exact in Real lanes.
+// A stretch's lanes where each quotient is exact in Real lanes.
 template <typename Width, typename Real>
-struct WholeQuotientStep {
-  static constexpr auto kOffsets = wheel_step_offsets<Real, Width::kStretchesPerStep>();
+struct WholeQuotientStretch {
+  static constexpr auto kOffsets = offsets_as<Real>(kWheelOffsets);
   RegisterOf<Width, Real> dividend;
 
   std::uint64_t lanes(std::uint32_t base) const {
@@ -109,11 +91,11 @@ struct WholeQuotientStep {
   }
 };
 
-// A step's lanes from kExactInFloat on, for divisors above n / 2^21: float
-// lanes with their remainders checked in 32-bit integer lanes.
+// A stretch's lanes from kExactInFloat on, for divisors above n / 2^21:
+// float lanes with their remainders checked in 32-bit integer lanes.
 template <typename Width>
-struct RemainderStep {
-  static constexpr auto kOffsets = wheel_step_offsets<std::uint32_t, Width::kStretchesPerStep>();
+struct RemainderStretch {
+  static constexpr auto kOffsets = kWheelOffsets;
   static constexpr std::size_t kLanes = sizeof(RegisterOf<Width, float>) / sizeof(float);
   static_assert(kOffsets.size() % kLanes == 0);
   std::uint32_t n;
@@ -131,12 +113,12 @@ struct RemainderStep {
 
 template <typename Width, typename Real>
 WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  return search_steps<Width>(WholeQuotientStep<Width, Real>{Width::splat(static_cast<Real>(n))}, base, root);
+  return search_stretches(WholeQuotientStretch<Width, Real>{Width::splat(static_cast<Real>(n))}, base, root);
 }
 
 // Floats below kExactInFloat, doubles above it. A width that checks
 // remainders takes doubles only up to the divisors whose check would not be
-// exact (at most n / 2^21), then floats with the check: a step whose first
+// exact (at most n / 2^21), then floats with the check: a stretch whose first
 // divisor lies above n / 2^21 has all its divisors there. Divisors that a
 // float cannot hold (a root near 2^24, far beyond any search's) stay in
 // doubles.
@@ -157,7 +139,7 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
     if (in_doubles.lanes != 0 || in_doubles.base + kFirstWheelOffset > root) {
       return in_doubles;
     }
-    return search_steps<Width>(RemainderStep<Width>{n, Width::splat(static_cast<float>(n))}, in_doubles.base, root);
+    return search_stretches(RemainderStretch<Width>{n, Width::splat(static_cast<float>(n))}, in_doubles.base, root);
   }
 }
 
@@ -167,12 +149,12 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
 template <typename Width>
 std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   if (n < kExactInFloat) {
-    static constexpr auto kOffsets = odd_offsets<float>();
+    static constexpr auto kOffsets = offsets_as<float>(kOddOffsets);
     return static_cast<std::uint32_t>(dividing_offsets<Width, float>(Width::splat(static_cast<float>(n)),
                                                                      Width::splat(static_cast<float>(base)), kOffsets));
   }
   if (n < kExactInDouble) {
-    static constexpr auto kOffsets = odd_offsets<double>();
+    static constexpr auto kOffsets = offsets_as<double>(kOddOffsets);
     return static_cast<std::uint32_t>(
         dividing_offsets<Width, double>(Width::splat(static_cast<double>(static_cast<std::int64_t>(n))),
                                         Width::splat(static_cast<double>(base)), kOffsets));

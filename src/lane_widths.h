@@ -5,10 +5,13 @@
 // Contract: every divider below answers exactly, for every argument in its
 // domain; the lane width only changes how fast.
 // - first_wheel_divisors(n, base, root), for n < 2^32, a base that is a
-//   multiple of 30 and root < 2^31: among the stretches of the wheel from
-//   `base` on whose first divisor (base + 7) is at most `root`, the first in
-//   which some of the eight divisors base + kWheelOffsets[k] divide n, with
-//   bit k set for each; lanes 0 when none has one.
+//   multiple of kWheelStretch and root < 2^31: among the stretches of the
+//   wheel from `base` on whose first divisor (base + 11) is at most `root`,
+//   the first in which some of its 48 divisors base + kWheelOffsets[k] up to
+//   `root` divide n, with bit k set for each of them; lanes 0 when none has
+//   one. A width may also set the bits of that stretch's divisors above
+//   `root` that divide n (the vector widths try the whole stretch; the
+//   integers stop at the root).
 // - odd_numbers(n, base), for any n < 2^64 and an even base below 2^31: bit
 //   k (0 ... 15) is set when base + 2k + 1 divides n.
 // Below kExactInFloat both divide in float lanes, below kExactInDouble in
@@ -68,7 +71,7 @@ inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
 
 struct WheelDivisors {
   std::uint32_t base;   // of the stretch found
-  std::uint32_t lanes;  // bit k: base + kWheelOffsets[k] divides n; 0 when none was found
+  std::uint64_t lanes;  // bit k: base + kWheelOffsets[k] divides n; 0 when none was found
 };
 
 struct LaneDivider {
@@ -95,19 +98,4 @@ inline constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13
 // The first divisor of the stretch at `base`, as the searches compare it
 // with the root.
 inline constexpr std::uint32_t kFirstWheelOffset = kWheelOffsets[0];
-
-// The end of one step of a wheel search over several stretches at once:
-// `lanes` holds 8 bits for each stretch from `base`, the first stretch in
-// its lowest byte. False when no stretch of the step has a divisor, and the
-// search goes on; otherwise `found` is the first stretch that has one, or
-// none when that stretch already lies beyond the root (and so do the later
-// ones).
-inline bool ends_wheel_search(std::uint64_t lanes, std::uint32_t base, std::uint32_t root, WheelDivisors& found) {
-  if (lanes == 0) {
-    return false;
-  }
-  const int stretch = __builtin_ctzll(lanes) / 8;
-  const std::uint32_t at = base + kWheelStretch * static_cast<std::uint32_t>(stretch);
-  found = {at, at + kFirstWheelOffset <= root ? static_cast<std::uint32_t>(lanes >> (8 * stretch)) & 0xFFU : 0U};
-  return true;
-}
+static_assert(kWheelOffsets.size() <= 64, "a stretch's lanes fit WheelDivisors::lanes");

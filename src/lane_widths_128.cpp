@@ -39,8 +39,7 @@ std::uint32_t lane_bits(DoubleFlags flags) {
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 struct Lanes128 {
-  // One stretch a step: two float registers, or four double ones.
-  static constexpr std::uint32_t kStretchesPerStep = 1;
+  // A stretch of the wheel is 12 float registers, or 24 double ones.
   // Doubles from 2^24 on: a remainder check in float lanes measured a third
   // slower with SSE2, which has no 32-bit lane multiply.
   static constexpr bool kChecksRemainders = false;

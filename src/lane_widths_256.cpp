@@ -17,9 +17,8 @@ constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 struct Lanes256 {
-  // Two stretches a step: one float register each, or two double registers.
+  // A stretch of the wheel is 6 float registers, or 12 double ones.
   static constexpr bool kChecksRemainders = true;
-  static constexpr std::uint32_t kStretchesPerStep = 2;
 
   static __m256 splat(float value) { return _mm256_set1_ps(value); }
   static __m256d splat(double value) { return _mm256_set1_pd(value); }

@@ -17,10 +17,8 @@ constexpr int kNearest = _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC;
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 struct Lanes512 {
-  // Four stretches a step: two of them in each float register, or one in
-  // each of four double registers.
+  // A stretch of the wheel is 3 float registers, or 6 double ones.
   static constexpr bool kChecksRemainders = true;
-  static constexpr std::uint32_t kStretchesPerStep = 4;
 
   static __m512 splat(float value) { return _mm512_set1_ps(value); }
   static __m512d splat(double value) { return _mm512_set1_pd(value); }

@@ -30,9 +30,16 @@ std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
   return dividing_offsets_in(n, base, offsets);
 }
 
+// Each divisor costs a division of its own here, so a stretch is only
+// tried up to the root.
 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
   for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
-    const std::uint32_t lanes = dividing_offsets_in(n, base, kWheelOffsets);
+    std::uint64_t lanes = 0;
+    for (std::size_t index = 0; index < kWheelOffsets.size() && base + kWheelOffsets[index] <= root; ++index) {
+      if (n % (base + kWheelOffsets[index]) == 0) {
+        lanes |= std::uint64_t{1} << index;
+      }
+    }
     if (lanes != 0) {
       return {base, lanes};
     }

@@ -18,7 +18,7 @@ void add_pending(PendingPrimeTests& tests, std::uint32_t number, bool marked) {
 namespace {
 
 // How many stretches of the wheel each pending number is tried on at a time.
-constexpr std::uint32_t kSettlingWindow = 16;
+constexpr std::uint32_t kSettlingWindow = 3;
 
 void remove_pending(PendingPrimeTests& tests, int index) {
   --tests.count;
@@ -29,17 +29,22 @@ void remove_pending(PendingPrimeTests& tests, int index) {
 }  // namespace
 
 SettledComposites settle_pending(PendingPrimeTests& tests, int unmarked_allowed) {
-  // The first stretch, from 37, repeats divisors of the quick test, which
+  // The first stretch's divisors up to 47 repeat the quick test's, which
   // divide none of the pending numbers. Every number is tried on the same
   // window of stretches before the window moves on, so composites are found
   // before primes are proven; the window is wide enough to keep the vector
-  // divider busy. A divisor the search finds is at most the number's root,
-  // so it is a proper divisor.
-  static_assert(kWheelOffsets[0] + kWheelStretch <= kFirstUntriedPrime);
+  // divider busy. A divisor the search reports lies in a stretch whose first
+  // divisor is at most the number's root, so it is below the root plus a
+  // stretch, and so below the number (at least 53^2): a proper divisor.
+  static_assert(kWheelOffsets[0] < kFirstUntriedPrime &&
+                    kWheelOffsets.back() - kWheelOffsets[0] < kFirstUntriedPrime * (kFirstUntriedPrime - 1),
+                "the first stretch starts within the quick test's divisors, and a stretch is shorter than the "
+                "distance between a pending number and its root");
   const LaneDivider& divider = chosen_lane_divider();
   int unmarked_composites = 0;
-  for (std::uint32_t window = kWheelStretch; tests.count > 0; window += kSettlingWindow * kWheelStretch) {
-    const std::uint32_t window_end = window + (kSettlingWindow - 1) * kWheelStretch + kWheelOffsets[0];
+  for (std::uint32_t window = 0; tests.count > 0; window += kSettlingWindow * kWheelStretch) {
+    // The window's last divisor, so that its last stretch is tried whole.
+    const std::uint32_t window_end = window + (kSettlingWindow - 1) * kWheelStretch + kWheelOffsets.back();
     for (int index = 0; index < tests.count;) {
       const std::uint32_t number = tests.numbers[index];
       const std::uint32_t root = square_root_32(number);

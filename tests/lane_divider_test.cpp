@@ -13,11 +13,12 @@
 
 namespace {
 
-std::uint32_t wheel_divisors_by_remainder(std::uint32_t n, std::uint32_t base) {
-  std::uint32_t bits = 0;
-  for (std::size_t index = 0; index < kWheelOffsets.size(); ++index) {
+// The lanes of the stretch at `base` whose divisors up to `root` divide n.
+std::uint64_t wheel_divisors_by_remainder(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
+  std::uint64_t bits = 0;
+  for (std::size_t index = 0; index < kWheelOffsets.size() && base + kWheelOffsets[index] <= root; ++index) {
     if (n % (base + kWheelOffsets[index]) == 0) {
-      bits |= 1U << index;
+      bits |= std::uint64_t{1} << index;
     }
   }
   return bits;
@@ -26,20 +27,40 @@ std::uint32_t wheel_divisors_by_remainder(std::uint32_t n, std::uint32_t base) {
 // The search stretch by stretch, by remainders.
 WheelDivisors first_wheel_divisors_by_remainder(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
   for (; base + kWheelOffsets[0] <= root; base += kWheelStretch) {
-    if (const std::uint32_t lanes = wheel_divisors_by_remainder(n, base); lanes != 0) {
+    if (const std::uint64_t lanes = wheel_divisors_by_remainder(n, base, root); lanes != 0) {
       return {base, lanes};
     }
   }
   return {base, 0};
 }
 
+// The last divisor of the stretch at `base`: a search to it tries the whole
+// stretch and no other.
+std::uint32_t whole_stretch(std::uint32_t base) { return base + kWheelOffsets.back(); }
+
+// The multiple of the stretch at or below `number`.
+std::uint32_t stretch_at(std::uint64_t number) {
+  return static_cast<std::uint32_t>(number / kWheelStretch * kWheelStretch);
+}
+
 class LaneDividerTest : public LaneWidthTest {
  protected:
-  // The lanes of the one stretch at `base`.
-  std::uint32_t stretch_lanes(std::uint32_t n, std::uint32_t base) const {
-    const WheelDivisors found = divider().first_wheel_divisors(n, base, base + kWheelOffsets[0]);
-    EXPECT_TRUE(found.lanes == 0 || found.base == base);
-    return found.lanes;
+  // Whether the divider's search from `start` to `root` answers as the one
+  // by remainders: the same stretch, the same lanes up to the root, and
+  // above it none but those of the stretch's divisors of n.
+  static testing::AssertionResult searches_as_by_remainder(std::uint32_t n, std::uint32_t start, std::uint32_t root) {
+    const WheelDivisors expected = first_wheel_divisors_by_remainder(n, start, root);
+    const WheelDivisors found = divider().first_wheel_divisors(n, start, root);
+    const std::uint64_t up_to_root = wheel_divisors_by_remainder(n, found.base, root);
+    const std::uint64_t whole = wheel_divisors_by_remainder(n, found.base, whole_stretch(found.base));
+    const std::uint64_t above_root = found.lanes & ~up_to_root;
+    if ((found.lanes & ~above_root) == expected.lanes && (above_root & ~whole) == 0 &&
+        (expected.lanes == 0 || found.base == expected.base)) {
+      return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "n " << n << " from " << start << " to " << root << ": found lanes "
+                                       << found.lanes << " at " << found.base << ", expected " << expected.lanes
+                                       << " at " << expected.base;
   }
 };
 
@@ -48,13 +69,16 @@ TEST_P(LaneDividerTest, WheelDivisorsAreExactOnBothSidesOfTheEndOfFloatLanesAndA
   // exact, near the top of the domain, and in between.
   for (const std::uint64_t around : {std::uint64_t{1} << 20, kExactInFloat, kExactInFloat + 4096,
                                      std::uint64_t{1} << 25, std::uint64_t{1} << 31, std::uint64_t{UINT32_MAX}}) {
-    for (const std::uint32_t base : {0U, 30U, 4080U, 65520U, 1048560U, 16777200U}) {
+    for (const std::uint32_t base : {0U, kWheelStretch, stretch_at(4096), stretch_at(65536), stretch_at(1U << 20),
+                                     stretch_at(kExactInFloat - 256)}) {
       for (const std::uint32_t offset : kWheelOffsets) {
         for (const std::uint64_t n : nearly_whole_dividends(around, base + offset)) {
           if (n <= UINT32_MAX) {
             const auto value = static_cast<std::uint32_t>(n);
-            ASSERT_EQ(stretch_lanes(value, base), wheel_divisors_by_remainder(value, base))
+            const WheelDivisors found = divider().first_wheel_divisors(value, base, whole_stretch(base));
+            ASSERT_EQ(found.lanes, wheel_divisors_by_remainder(value, base, whole_stretch(base)))
                 << "n " << n << ", base " << base;
+            ASSERT_TRUE(found.lanes == 0 || found.base == base) << "n " << n << ", base " << base;
           }
         }
       }
@@ -69,26 +93,19 @@ TEST_P(LaneDividerTest, WheelDivisorsAreExactOnBothSidesOfTheEndOfFloatLanesAndA
 TEST_P(LaneDividerTest, TheWheelSearchIsExactOnBothSidesOfTheRemainderCheck) {
   for (const std::uint64_t around : {kExactInFloat, kExactInFloat + 123457, std::uint64_t{1} << 31,
                                      std::uint64_t{UINT32_MAX} - 4096, std::uint64_t{UINT32_MAX}}) {
-    const auto bound = static_cast<std::uint32_t>(around >> kRemainderCheckShift);
-    const std::uint32_t near_bound = bound / kWheelStretch * kWheelStretch;
-    const std::uint32_t near_root =
-        static_cast<std::uint32_t>(std::sqrt(static_cast<double>(around))) / kWheelStretch * kWheelStretch;
-    for (const std::uint32_t base : {near_bound, near_bound + 30, near_root - 60, near_root}) {
+    const std::uint32_t near_bound = stretch_at(around >> kRemainderCheckShift);
+    const std::uint32_t near_root = stretch_at(static_cast<std::uint64_t>(std::sqrt(static_cast<double>(around))));
+    for (const std::uint32_t base :
+         {near_bound, near_bound + kWheelStretch, near_root - 2 * kWheelStretch, near_root}) {
       for (const std::uint32_t offset : kWheelOffsets) {
         for (const std::uint64_t n : nearly_whole_dividends(around, base + offset)) {
           if (n < kExactInFloat || n > UINT32_MAX) {
             continue;
           }
-          const auto value = static_cast<std::uint32_t>(n);
-          // From two steps below, so that the search crosses the bound.
-          const std::uint32_t start = base >= 240 ? base - 240 : 0;
-          const std::uint32_t root = base + 7 + 240;
-          const WheelDivisors expected = first_wheel_divisors_by_remainder(value, start, root);
-          const WheelDivisors found = divider().first_wheel_divisors(value, start, root);
-          ASSERT_EQ(found.lanes, expected.lanes) << "n " << n << ", divisor " << base + offset;
-          if (expected.lanes != 0) {
-            ASSERT_EQ(found.base, expected.base) << "n " << n << ", divisor " << base + offset;
-          }
+          // From two stretches below, so that the search crosses the bound.
+          const std::uint32_t start = base >= 2 * kWheelStretch ? base - 2 * kWheelStretch : 0;
+          ASSERT_TRUE(searches_as_by_remainder(static_cast<std::uint32_t>(n), start, whole_stretch(base)))
+              << "divisor " << base + offset;
         }
       }
     }
@@ -96,22 +113,27 @@ TEST_P(LaneDividerTest, TheWheelSearchIsExactOnBothSidesOfTheRemainderCheck) {
 }
 
 TEST_P(LaneDividerTest, WheelDivisorsReportEachLaneOnItsOwn) {
-  // The eight divisors from 7 are primes: 15 d has only d among them.
+  // 105 d has no factor 2, 3, 5 or 7 but d's: each lane's divisor is found
+  // in its own lane, with its own divisors and nothing else.
   for (std::size_t lane = 0; lane < kWheelOffsets.size(); ++lane) {
-    const std::uint32_t n = kWheelOffsets[lane] * 3 * 5;
-    EXPECT_EQ(stretch_lanes(n, 0), 1U << lane) << "n " << n;
-    EXPECT_EQ(stretch_lanes(n + 2, 0) & (1U << lane), 0U) << "n " << n + 2;
+    const std::uint32_t n = kWheelOffsets[lane] * 3 * 5 * 7;
+    const std::uint64_t lanes = divider().first_wheel_divisors(n, 0, whole_stretch(0)).lanes;
+    EXPECT_EQ(lanes, wheel_divisors_by_remainder(n, 0, whole_stretch(0))) << "n " << n;
+    EXPECT_NE(lanes & (std::uint64_t{1} << lane), 0U) << "n " << n;
+    EXPECT_EQ(divider().first_wheel_divisors(n + 2, 0, whole_stretch(0)).lanes & (std::uint64_t{1} << lane), 0U)
+        << "n " << n + 2;
   }
-  EXPECT_EQ(stretch_lanes(0, 30), 0xFFU);
-  EXPECT_EQ(stretch_lanes(1, 0), 0U);
+  EXPECT_EQ(divider().first_wheel_divisors(0, kWheelStretch, whole_stretch(kWheelStretch)).lanes,
+            (std::uint64_t{1} << kWheelOffsets.size()) - 1);
+  EXPECT_EQ(divider().first_wheel_divisors(1, 0, whole_stretch(0)).lanes, 0U);
 }
 
-// The search goes several stretches a step in the wide lanes: a divisor in
-// any stretch of a step, just within the root or just beyond it, must be
-// found or passed over exactly as stretch by stretch.
+// A divisor in a stretch, just within the root or just beyond it, must be
+// found or passed over exactly as stretch by stretch, and the first stretch
+// that holds one within the root must be the one found.
 TEST_P(LaneDividerTest, TheWheelSearchStopsAtTheFirstDivisorWithinTheRoot) {
   std::vector<std::uint32_t> dividends;
-  for (const std::uint32_t small : {7U, 11U, 31U, 37U, 61U, 67U, 97U, 127U, 211U, 241U, 4093U, 4099U}) {
+  for (const std::uint32_t small : {11U, 13U, 37U, 61U, 67U, 97U, 127U, 209U, 211U, 221U, 223U, 421U, 4093U, 4099U}) {
     for (const std::uint32_t large : {4093U, 65521U, 1048573U, 16777213U}) {
       if (std::uint64_t{small} * large <= UINT32_MAX) {
         dividends.push_back(small * large);
@@ -123,19 +145,11 @@ TEST_P(LaneDividerTest, TheWheelSearchStopsAtTheFirstDivisorWithinTheRoot) {
   }
   for (const std::uint32_t n : dividends) {
     const auto root = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
-    for (const std::uint32_t start : {0U, 30U, 60U, 90U, 120U}) {
-      for (std::uint32_t bound = start; bound <= std::min(root, start + 300); ++bound) {
-        const WheelDivisors expected = first_wheel_divisors_by_remainder(n, start, bound);
-        const WheelDivisors found = divider().first_wheel_divisors(n, start, bound);
-        ASSERT_EQ(found.lanes, expected.lanes) << "n " << n << ", from " << start << " to " << bound;
-        if (expected.lanes != 0) {
-          ASSERT_EQ(found.base, expected.base) << "n " << n << ", from " << start << " to " << bound;
-        }
+    for (const std::uint32_t start : {0U, kWheelStretch, 2 * kWheelStretch, 3 * kWheelStretch}) {
+      for (std::uint32_t bound = start; bound <= std::min(root, start + 2 * kWheelStretch + 20); ++bound) {
+        ASSERT_TRUE(searches_as_by_remainder(n, start, bound));
       }
-      const WheelDivisors whole = divider().first_wheel_divisors(n, start, root);
-      const WheelDivisors expected = first_wheel_divisors_by_remainder(n, start, root);
-      ASSERT_EQ(whole.lanes, expected.lanes) << "n " << n << ", from " << start;
-      ASSERT_EQ(whole.lanes == 0 || whole.base == expected.base, true) << "n " << n << ", from " << start;
+      ASSERT_TRUE(searches_as_by_remainder(n, start, root));
     }
   }
 }
