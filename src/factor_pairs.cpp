@@ -28,6 +28,18 @@ std::int64_t integer_square_root(std::int64_t n) {
 
 namespace {
 
+// std::countr_zero, in 32-bit halves where a 64-bit one would be a library
+// call (a 32-bit processor).
+template <typename Number>
+int trailing_zeros(Number n) {
+  if constexpr (sizeof(Number) > sizeof(std::uint32_t) && UINTPTR_MAX == UINT32_MAX) {
+    const auto low = static_cast<std::uint32_t>(n);
+    return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(n >> 32));
+  } else {
+    return std::countr_zero(n);
+  }
+}
+
 // The tally of one product test: the admissible pairs at or above the
 // smaller addend so far, and the pairs whose a - 2 is still to be proven.
 // A pending test is marked when its pair lies below the smaller addend.
@@ -110,7 +122,7 @@ bool factor_odd_number(Number n, Found found) {
   }
   const auto found_in = [&](Number base, std::uint64_t lanes) {
     for (; lanes != 0; lanes &= lanes - 1) {
-      const Number divisor = base + kWheelOffsets[std::countr_zero(lanes)];
+      const Number divisor = base + kWheelOffsets[trailing_zeros(lanes)];
       const int power = divide_out<Division>(n, divisor);
       if (power > 0 && !found(divisor, power)) {
         return false;
@@ -232,7 +244,7 @@ bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally
 // with 32-bit divisions and the vector divider.
 template <typename Division, typename Number>
 bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
-  n >>= std::countr_zero(n);
+  n >>= trailing_zeros(n);
   const auto found = [&](auto prime, int power) { return add_prime(walk, Number{prime}, power, tally); };
   if constexpr (sizeof(Number) > sizeof(std::uint32_t)) {
     if (n <= UINT32_MAX) {
@@ -381,7 +393,7 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // whose latency the whole scan would wait for; a division of the product's
   // own width, as on a 32-bit processor a 64-bit division is a library call.
   const Number first = std::max<Number>(2, product / static_cast<Number>(limit));
-  const int twos = std::countr_zero(product);
+  const int twos = trailing_zeros(product);
   const Number odd_part = product >> twos;
   const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
   const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
