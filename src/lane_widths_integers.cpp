@@ -8,12 +8,14 @@
 
 namespace {
 
+// Bit k set where the divisor base + offsets[k], up to `last`, divides n:
+// each is a division of its own, so none past `last` is tried.
 template <typename Number, std::size_t Count>
-std::uint32_t dividing_offsets_in(Number n, Number base, const std::array<std::uint32_t, Count>& offsets) {
-  std::uint32_t bits = 0;
-  for (std::size_t index = 0; index < Count; ++index) {
+std::uint64_t dividing_offsets_in(Number n, Number base, const std::array<std::uint32_t, Count>& offsets, Number last) {
+  std::uint64_t bits = 0;
+  for (std::size_t index = 0; index < Count && base + offsets[index] <= last; ++index) {
     if (n % (base + offsets[index]) == 0) {
-      bits |= 1U << index;
+      bits |= std::uint64_t{1} << index;
     }
   }
   return bits;
@@ -24,23 +26,18 @@ std::uint32_t dividing_offsets_in(Number n, Number base, const std::array<std::u
 template <std::size_t Count>
 std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
                                            const std::array<std::uint32_t, Count>& offsets) {
-  if (n <= UINT32_MAX && base + offsets.back() <= UINT32_MAX) {
-    return dividing_offsets_in(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base), offsets);
+  const std::uint64_t last = base + offsets.back();
+  if (n <= UINT32_MAX && last <= UINT32_MAX) {
+    return static_cast<std::uint32_t>(dividing_offsets_in(
+        static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(base), offsets, static_cast<std::uint32_t>(last)));
   }
-  return dividing_offsets_in(n, base, offsets);
+  return static_cast<std::uint32_t>(dividing_offsets_in(n, base, offsets, last));
 }
 
-// Each divisor costs a division of its own here, so a stretch is only
-// tried up to the root.
+// A stretch is only tried up to the root.
 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
   for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
-    std::uint64_t lanes = 0;
-    for (std::size_t index = 0; index < kWheelOffsets.size() && base + kWheelOffsets[index] <= root; ++index) {
-      if (n % (base + kWheelOffsets[index]) == 0) {
-        lanes |= std::uint64_t{1} << index;
-      }
-    }
-    if (lanes != 0) {
+    if (const std::uint64_t lanes = dividing_offsets_in(n, base, kWheelOffsets, root); lanes != 0) {
       return {base, lanes};
     }
   }
