@@ -74,11 +74,7 @@ TEST_P(LaneDividerTest, WheelDivisorsAreExactOnBothSidesOfTheEndOfFloatLanesAndA
       for (const std::uint32_t offset : kWheelOffsets) {
         for (const std::uint64_t n : nearly_whole_dividends(around, base + offset)) {
           if (n <= UINT32_MAX) {
-            const auto value = static_cast<std::uint32_t>(n);
-            const WheelDivisors found = divider().first_wheel_divisors(value, base, whole_stretch(base));
-            ASSERT_EQ(found.lanes, wheel_divisors_by_remainder(value, base, whole_stretch(base)))
-                << "n " << n << ", base " << base;
-            ASSERT_TRUE(found.lanes == 0 || found.base == base) << "n " << n << ", base " << base;
+            ASSERT_TRUE(searches_as_by_remainder(static_cast<std::uint32_t>(n), base, whole_stretch(base)));
           }
         }
       }
