@@ -138,7 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"0x\n", 0, 106, 0}, ReadCase{"-x\n", 0, 106, 0}, ReadCase{"$+4\n", 0, 106, 0},
                     ReadCase{"00x4\n", 0, 106, 0}, ReadCase{"$G\n", 0, 106, 0}, ReadCase{"2147483648\n", 0, 106, 0},
                     ReadCase{"-2147483649\n", 0, 106, 0}, ReadCase{"$100000000\n", 0, 106, 0},
-                    ReadCase{std::string(40, '9') + "\n7\n", 0, 106, 7}, ReadCase{"\x80\n", 0, 106, 0},
+                    ReadCase{std::string(40, '9') + "\n7\n", 0, 106, 7},
+                    // 2^64 + 37: a reader that wraps at 64 bits would take it as 37.
+                    ReadCase{"18446744073709551653\n", 0, 106, 0}, ReadCase{"\x80\n", 0, 106, 0},
                     ReadCase{"4\x7f\n", 0, 106, 0}));
 
 TEST(ReadLimitBlocks, ReadsInBlocksOf128BytesAndNoFurther) {
