@@ -5,7 +5,6 @@
 
 #include "failure_report.h"
 #include "io_error.h"
-#include "platform.h"
 #include "process.h"
 #include "search.h"
 #include "text_channel.h"
