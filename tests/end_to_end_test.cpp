@@ -91,7 +91,7 @@ TEST_P(LargeLimits, GiveTheReferenceLines) {
     GTEST_SKIP() << "under qemu-user for another processor the run to 10^6 takes minutes; the x86-64 legs and "
                     "the native build run it";
   }
-  const std::string lines = read_file(fs::path(ZEMBROVIK_FIXTURES) / fixture);
+  const std::string lines = read_source_file(fixtures_folder() / fixture);
   const Outcome outcome = run(std::string(limit) + "\n");
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.output, kPrompt + lines);

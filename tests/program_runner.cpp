@@ -125,3 +125,15 @@ std::string read_file(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+std::filesystem::path readme_path() { return setting("ZEMBROVIK_README", ZEMBROVIK_DEFAULT_README); }
+
+std::filesystem::path fixtures_folder() { return setting("ZEMBROVIK_FIXTURES", ZEMBROVIK_DEFAULT_FIXTURES); }
+
+std::string read_source_file(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    throw std::runtime_error("cannot read " + path.string());
+  }
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}

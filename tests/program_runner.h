@@ -52,3 +52,13 @@ int wait_for_exit(pid_t pid);
 int pipe_holding(std::string_view input);
 
 std::string read_file(const std::filesystem::path& path);
+
+// The source files the runner reads, README.md and the fixtures' folder:
+// where ZEMBROVIK_README and ZEMBROVIK_FIXTURES say, else in the source
+// tree. A run as another user copies them where that user can read them.
+std::filesystem::path readme_path();
+std::filesystem::path fixtures_folder();
+
+// The whole of a source file; throws std::runtime_error when it cannot be
+// read, so that a test fails on the file, not on what it lacks.
+std::string read_source_file(const std::filesystem::path& path);

@@ -24,7 +24,7 @@ namespace end_to_end {
 namespace {
 
 const std::string& user_page() {
-  static const std::string text = read_file(ZEMBROVIK_README);
+  static const std::string text = read_source_file(readme_path());
   return text;
 }
 
