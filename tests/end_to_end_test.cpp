@@ -553,7 +553,18 @@ TEST_F(Terminal, ShowsThePromptBeforeInputAndEachLineAsItIsFound) {
   // With the largest limit the run goes on for a very long time; the first
   // line must show long before.
   type("2147483647\r");
-  const std::string shown = read_terminal_until("(4,13)\r");
+  // Compared as soon as the first line is whole, whatever it holds: a run
+  // that writes other lines must not keep the test waiting for this one.
+  const std::string shown = read_terminal_until([](const std::string& text) {
+    if (!under_wine()) {
+      return text.find('\n') != std::string::npos;
+    }
+    // Wine echoes the typed line first; the first pair ends at the first
+    // ')' after it, and the byte after that shows how its line ends.
+    const std::size_t echo = text.find("2147483647");
+    const std::size_t pair_end = echo == std::string::npos ? echo : text.find(')', echo);
+    return pair_end != std::string::npos && pair_end + 1 < text.size();
+  });
   if (under_wine()) {
     // Wine echoes the typed line and renders line ends itself.
     const std::size_t echo = shown.find("2147483647");

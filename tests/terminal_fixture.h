@@ -94,13 +94,23 @@ class Terminal : public EndToEnd {
     tcsetattr(slave_, TCSANOW, &settings);
   }
 
-  // Reads from the terminal until what has come contains `marker`, or
-  // nothing more comes for a long while.
-  std::string read_terminal_until(std::string_view marker) const {
+  // How long a test waits for what it expects on the terminal, in all: a
+  // program that goes on writing something else fails within it.
+  static constexpr std::chrono::seconds kTerminalDeadline{60};
+
+  // Reads from the terminal until what it shows satisfies `enough`, the
+  // terminal closes, or the deadline has passed; what it shows.
+  std::string read_terminal_until(const std::function<bool(const std::string& shown)>& enough) const {
+    const auto deadline = std::chrono::steady_clock::now() + kTerminalDeadline;
     std::string text;
     char buffer[256];
     pollfd ready{master_, POLLIN, 0};
-    while (visible(text).find(marker) == std::string::npos && poll(&ready, 1, 30000) == 1) {
+    while (!enough(visible(text))) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) {
+        break;
+      }
       const ssize_t length = read(master_, buffer, sizeof buffer);
       if (length <= 0) {
         break;
@@ -108,6 +118,11 @@ class Terminal : public EndToEnd {
       text.append(buffer, static_cast<std::size_t>(length));
     }
     return visible(text);
+  }
+
+  // The same, until what it shows contains `marker`.
+  std::string read_terminal_until(std::string_view marker) const {
+    return read_terminal_until([marker](const std::string& shown) { return shown.find(marker) != std::string::npos; });
   }
 
   // Under Wine the terminal shows Wine's own console: it hides and shows the
