@@ -3,7 +3,9 @@
 # terminals): every test of that runner becomes a test of this build, named
 # PREFIX/Suite.Test, started with ENVIRONMENT (a list of VAR=value, which
 # sets ZEMBROVIK_COMMAND to the command that starts this build's program).
-# Tests the runner skips are shown as skipped.
+# Tests the runner skips are shown as skipped, and a test whose name matches
+# no test of the runner (renamed since this build was configured) fails:
+# its filter would run nothing and pass.
 set(ZEMBROVIK_HOST_END_TO_END_TESTS "${CMAKE_SOURCE_DIR}/build/default/tests/end_to_end_tests"
   CACHE FILEPATH "The end-to-end runner of the Linux build")
 if(NOT EXISTS "${ZEMBROVIK_HOST_END_TO_END_TESTS}")
@@ -25,6 +27,7 @@ function(add_host_end_to_end_tests prefix environment)
       add_test(NAME "${prefix}/${name}" COMMAND "${ZEMBROVIK_HOST_END_TO_END_TESTS}" "--gtest_filter=${name}")
       set_tests_properties("${prefix}/${name}" PROPERTIES
         SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
+        FAIL_REGULAR_EXPRESSION "\\[==========\\] 0 tests from"
         ENVIRONMENT "${environment}"
         ${ARGN})
     endif()
