@@ -22,7 +22,7 @@ set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine TIMEOUT ${
 add_test(NAME wine_server_stop COMMAND ${wine_script} stop)
 set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
 
-gtest_discover_tests(unit_tests NO_PRETTY_VALUES PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
+gtest_discover_tests(unit_tests NO_PRETTY_VALUES DISCOVERY_TIMEOUT ${ZEMBROVIK_DISCOVERY_TIMEOUT} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT ${ZEMBROVIK_TEST_TIMEOUT})
 
 string(JOIN " " wine_command ${CMAKE_CROSSCOMPILING_EMULATOR} "${CMAKE_BINARY_DIR}/zembrovik.exe")
 add_host_end_to_end_tests(wine
