@@ -73,7 +73,9 @@ constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen a
 
 }  // namespace
 
-bool processor_has(LaneWidth width) noexcept { return entry(width).divider != nullptr && processor_runs(width); }
+bool build_has(LaneWidth width) noexcept { return entry(width).divider != nullptr; }
+
+bool processor_has(LaneWidth width) noexcept { return build_has(width) && processor_runs(width); }
 
 const LaneDivider& lane_divider(LaneWidth width) noexcept {
   assert(processor_has(width));

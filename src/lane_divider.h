@@ -30,6 +30,9 @@ const char* lane_width_name(LaneWidth width) noexcept;
 // system can run it.
 bool processor_has(LaneWidth width) noexcept;
 
+// Whether this build has the width at all, whatever the processor.
+bool build_has(LaneWidth width) noexcept;
+
 // The divider of a width; only for a width the processor has.
 const LaneDivider& lane_divider(LaneWidth width) noexcept;
 

@@ -10,8 +10,11 @@
 class LaneWidthTest : public testing::TestWithParam<LaneWidth> {
  protected:
   void SetUp() override {
+    if (!build_has(GetParam())) {
+      GTEST_SKIP() << lane_width_name(GetParam()) << ": this build does not have them (not compiled for this target)";
+    }
     if (!processor_has(GetParam())) {
-      GTEST_SKIP() << lane_width_name(GetParam()) << ": this build or this processor does not have them";
+      GTEST_SKIP() << lane_width_name(GetParam()) << ": this processor, or its operating system, does not run them";
     }
     use_lane_width(GetParam());
   }
