@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -132,6 +133,9 @@ struct FailureCase {
   std::function<Outcome()> cause;
   std::string under_wine_message;        // what Wine reports instead, when it differs
   const char* not_under_wine = nullptr;  // why the cause cannot arise there
+  // Why the cause arises only for a program linked statically and run
+  // natively, when it does.
+  const char* only_linked_statically = nullptr;
 };
 
 TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
@@ -161,6 +165,17 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
          return run("100\n");
        },
        "I/O error 267"},
+      {4, "00401010",
+       [&] {
+         // The standard streams take the three descriptors the limit leaves.
+         return run_with({pipe_holding("100\n"), -2, -1}, [] {
+           const rlimit three{3, 3};
+           setrlimit(RLIMIT_NOFILE, &three);
+         });
+       },
+       "", nullptr,
+       "a dynamic loader, qemu-user and Wine need descriptors of their own first, and fail before the program "
+       "runs"},
       {5, "00401030",
        [&] {
          std::ofstream(work() / "input") << "100\n";
@@ -245,7 +260,8 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
     codes_caused.insert(failure.code);
     locations_reached.insert(failure.location);
     ASSERT_EQ(messages.count(failure.code), 1U) << "no row for this code";
-    if (under_wine() && failure.not_under_wine != nullptr) {
+    if ((under_wine() && failure.not_under_wine != nullptr) ||
+        (failure.only_linked_statically != nullptr && (!linked_statically() || under_emulator() || under_wine()))) {
       continue;
     }
     start_afresh();
@@ -278,6 +294,45 @@ std::string flowing(const std::string& text) {
 
 void expect_page_says(const std::string& sentence) {
   EXPECT_NE(flowing(user_page()).find(sentence), std::string::npos) << "README does not say: " << sentence;
+}
+
+TEST_F(UserPage, ADynamicallyLinkedProgramCannotStartWithThreeOpenFiles) {
+  if (linked_statically() || under_emulator() || under_wine()) {
+    GTEST_SKIP() << "only the dynamic loader of a program run natively needs a descriptor of its own";
+  }
+  expect_page_says("cannot start at that limit (\"error while loading shared libraries: … Error 24\", status 127)");
+  const Outcome outcome = run_with({pipe_holding("100\n"), -2, -1}, [] {
+    const rlimit three{3, 3};
+    setrlimit(RLIMIT_NOFILE, &three);
+  });
+  EXPECT_EQ(outcome.status, 127);
+  EXPECT_NE(outcome.error.find("error while loading shared libraries"), std::string::npos) << outcome.error;
+  EXPECT_NE(outcome.error.find("Error 24"), std::string::npos) << outcome.error;
+  EXPECT_EQ(outcome.output, "");
+}
+
+// Standard input shared with whatever reads it next: the block holding the
+// limit's line end is taken whole, and no more.
+TEST_F(UserPage, AnInputSharedWithTheNextReaderIsTakenUpToTheEndOfItsFirstBlock) {
+  expect_page_says("resumes after that block (at byte 128, or at the end of a shorter input)");
+  std::string many_lines = "100\n";
+  for (int line = 1; line < 80; ++line) {
+    many_lines += "abc\n";
+  }
+  for (const auto& [input, resumes_at] :
+       {std::pair<std::string, off_t>{"100\nSECOND\n", 11}, std::pair<std::string, off_t>{many_lines, 128}}) {
+    SCOPED_TRACE(input.size());
+    start_afresh();
+    std::ofstream(work() / "in", std::ios::binary) << input;
+    const int shared = open((work() / "in").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_NE(shared, -1);
+    // The run closes the descriptor it is given; a copy shares the offset.
+    const Outcome outcome = run_with({fcntl(shared, F_DUPFD_CLOEXEC, 0), -2, -1});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, std::string(kPrompt) + "(4,13)\r\n");
+    EXPECT_EQ(lseek(shared, 0, SEEK_CUR), resumes_at) << "where the next reader of the input goes on";
+    close(shared);
+  }
 }
 
 TEST_F(UserPage, ThirtySevenIsTheSmallestLimitThatFindsAPair) {
