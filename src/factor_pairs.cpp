@@ -12,6 +12,7 @@
 #include "exact_division.h"
 #include "lane_divider.h"
 #include "pair_sum_primality.h"
+#include "quick_primality.h"
 
 std::int64_t integer_square_root(std::int64_t n) {
   // The floating-point root is within one of the exact root for every n in

@@ -5,6 +5,7 @@
 
 #include "factor_pairs.h"
 #include "pair_sum_primality.h"
+#include "quick_primality.h"
 #include "search_state.h"
 
 bool is_odd_prime(std::int32_t x) {

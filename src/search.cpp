@@ -2,7 +2,7 @@
 #include "search.h"
 
 #include "number_tests.h"
-#include "pair_sum_primality.h"
+#include "quick_primality.h"
 #include "search_state.h"
 
 namespace {
