@@ -36,9 +36,9 @@ void end_with_failure_report(const EInOutError& error) {
   platform::convert_for_console(report);
   // Standard error has no buffer. Its own errors are ignored: there is
   // nowhere left to report them.
-  const platform::Handle error_stream = channel_io().standard_handle(platform::StandardStream::error);
+  const platform::Handle error_stream = platform::standard_handle(platform::StandardStream::error);
   if (error_stream != platform::kNoHandle) {
-    write_all(channel_io().write, error_stream, report.data(), report.size());
+    write_all(platform::write_some, error_stream, report.data(), report.size());
   }
   platform::exit_process(1);
 }

@@ -22,7 +22,7 @@ bool ensure_open(TextChannel& channel) {
   }
   switch (channel.kind) {
     case ChannelKind::standard_input: {
-      const platform::Handle handle = channel_io().standard_handle(platform::StandardStream::input);
+      const platform::Handle handle = platform::standard_handle(platform::StandardStream::input);
       if (handle == platform::kNoHandle) {
         record_io_error(kIoInputUnavailable);
         return false;
@@ -31,14 +31,14 @@ bool ensure_open(TextChannel& channel) {
       return true;
     }
     case ChannelKind::standard_output: {
-      const platform::Handle handle = channel_io().standard_handle(platform::StandardStream::output);
+      const platform::Handle handle = platform::standard_handle(platform::StandardStream::output);
       if (handle == platform::kNoHandle) {
         record_io_error(kIoOutputUnavailable);
         return false;
       }
       channel.handle = handle;
       channel.is_open = true;
-      channel.writes_each_statement = channel_io().is_character_device(handle);
+      channel.writes_each_statement = platform::is_character_device(handle);
       return true;
     }
     case ChannelKind::named_file:
@@ -54,7 +54,7 @@ int peek_byte(TextChannel& input) {
     if (input.input_ended || !ensure_open(input)) {
       return -1;
     }
-    const platform::TransferResult result = channel_io().read(input.handle, input.buffer.data(), input.buffer.size());
+    const platform::TransferResult result = platform::read_some(input.handle, input.buffer.data(), input.buffer.size());
     input.position = 0;
     input.length = result.count;
     if (result.error != 0) {
@@ -90,7 +90,7 @@ std::size_t through_last_line_end(std::string_view text) {
 // and whole lines stored. Bytes the system refused stay at the front of the
 // buffer. False when a write failed.
 bool write_out_front(TextChannel& output, std::size_t count) {
-  const platform::TransferResult result = write_all(channel_io().write, output.handle, output.buffer.data(), count);
+  const platform::TransferResult result = write_all(platform::write_some, output.handle, output.buffer.data(), count);
   if (result.error != 0) {
     record_io_error(result.error);
   }
@@ -121,11 +121,6 @@ TextChannel& standard_output() {
 TextChannel& output_file() {
   static TextChannel channel{ChannelKind::named_file};
   return channel;
-}
-
-ChannelIo& channel_io() {
-  static ChannelIo io = kPlatformChannelIo;
-  return io;
 }
 
 void attach_input(TextChannel& channel, platform::Handle handle) {
@@ -176,7 +171,7 @@ void skip_line(TextChannel& input) {
 }
 
 void create_file(TextChannel& channel, const char* name) {
-  const platform::OpenResult result = channel_io().create(name);
+  const platform::OpenResult result = platform::create_output_file(name);
   if (result.error != 0) {
     record_io_error(result.error);
     return;
@@ -237,7 +232,7 @@ void close_file(TextChannel& channel) {
   if (!write_out_buffer(channel)) {
     return;  // left open, so the failure path can still keep its whole lines
   }
-  const int error = channel_io().close(channel.handle);
+  const int error = platform::close_handle(channel.handle);
   if (error != 0) {
     record_io_error(error);
   }
@@ -252,6 +247,6 @@ void write_out_whole_lines(TextChannel& output) {
   }
   write_out_front(output, through_last_line_end({output.buffer.data(), output.length}));
   if (output.bytes_stored != output.whole_lines_stored) {
-    channel_io().cut(output.handle, output.whole_lines_stored);
+    platform::cut_file(output.handle, output.whole_lines_stored);
   }
 }

@@ -19,8 +19,9 @@
 //   leaves the file holding only whole lines, a prefix of what was written.
 // - Input is read in blocks of at most 128 bytes. The byte 26 ends the input:
 //   neither it nor anything after it is ever read.
-// - Channels, and the failure report, reach the system only through
-//   channel_io(), the platform layer's calls unless a test puts others in.
+// - Channels reach the system only through the platform layer (platform.h),
+//   whose every call goes through the system-call table (system_calls.h),
+//   where a test replaces one to make it fail.
 // The channel's layout is text_channel_layout.h's, for this unit and tests.
 #pragma once
 
@@ -35,24 +36,6 @@ struct TextChannel;
 TextChannel& standard_input();
 TextChannel& standard_output();
 TextChannel& output_file();
-
-// Every system call the channels and the failure report make.
-struct ChannelIo {
-  platform::Handle (*standard_handle)(platform::StandardStream stream);
-  bool (*is_character_device)(platform::Handle handle);
-  platform::OpenResult (*create)(const char* name);
-  platform::TransferResult (*read)(platform::Handle handle, char* buffer, std::size_t capacity);
-  platform::TransferResult (*write)(platform::Handle handle, const char* bytes, std::size_t count);
-  int (*close)(platform::Handle handle);
-  int (*cut)(platform::Handle handle, std::uint64_t size);
-};
-
-inline constexpr ChannelIo kPlatformChannelIo{
-    platform::standard_handle, platform::is_character_device, platform::create_output_file,
-    platform::read_some,       platform::write_some,          platform::close_handle,
-    platform::cut_file};
-
-ChannelIo& channel_io();
 
 // Binds an input channel to a handle that is already open.
 void attach_input(TextChannel& channel, platform::Handle handle);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_devices.h"
 #include "io_error.h"
 #include "text_channel_layout.h"
 
@@ -159,80 +160,8 @@ TEST(ReadLimitBlocks, FindsATokenAfterManyBlocksOfBlanks) {
   EXPECT_EQ(read_integer(input.channel), 7);
 }
 
-// A device in memory for the channels' system calls, reached through the
-// handle: reads fail with `read_error`, or serve `input`; every write is
-// recorded, and those from the `failing_write`-th on (once, or for good)
-// store nothing and fail with `write_error`. A console is a character device.
-struct FakeDevice {
-  bool is_console = false;
-  int read_error = 0;
-  std::string input;
-  std::size_t failing_write = 0;
-  bool fails_for_good = false;
-  int write_error = 112;
-  std::size_t writes = 0;
-  std::string stored;
-  std::vector<std::string> written;  // each write's bytes
-  std::size_t cut_to = std::string::npos;
-
-  platform::Handle handle() { return reinterpret_cast<platform::Handle>(this); }
-  static FakeDevice& of(platform::Handle handle) { return *reinterpret_cast<FakeDevice*>(handle); }
-};
-
-// Puts the fake device's calls into the channels' table while it lives.
-// The standard streams are `standard_device` (closed while it is null), and
-// creating a file opens `created_device`.
-class InMemoryIo {
- public:
-  inline static FakeDevice* standard_device = nullptr;
-  inline static FakeDevice* created_device = nullptr;
-
-  InMemoryIo() {
-    channel_io() = {
-        [](platform::StandardStream) {
-          return standard_device == nullptr ? platform::kNoHandle : standard_device->handle();
-        },
-        [](platform::Handle handle) { return FakeDevice::of(handle).is_console; },
-        [](const char*) {
-          return created_device == nullptr ? platform::OpenResult{platform::kNoHandle, platform::kErrorAccessDenied}
-                                           : platform::OpenResult{created_device->handle(), 0};
-        },
-        [](platform::Handle handle, char* buffer, std::size_t capacity) {
-          FakeDevice& device = FakeDevice::of(handle);
-          if (device.read_error != 0) {
-            return platform::TransferResult{0, device.read_error};
-          }
-          const std::size_t count = device.input.copy(buffer, capacity);
-          device.input.erase(0, count);
-          return platform::TransferResult{count, 0};
-        },
-        [](platform::Handle handle, const char* bytes, std::size_t count) {
-          FakeDevice& device = FakeDevice::of(handle);
-          ++device.writes;
-          if (device.failing_write != 0 && (device.writes == device.failing_write ||
-                                            (device.fails_for_good && device.writes > device.failing_write))) {
-            return platform::TransferResult{0, device.write_error};
-          }
-          device.stored.append(bytes, count);
-          device.written.emplace_back(bytes, count);
-          return platform::TransferResult{count, 0};
-        },
-        [](platform::Handle) { return 0; },
-        [](platform::Handle handle, std::uint64_t size) {
-          FakeDevice::of(handle).cut_to = static_cast<std::size_t>(size);
-          return 0;
-        }};
-  }
-  ~InMemoryIo() {
-    channel_io() = kPlatformChannelIo;
-    standard_device = created_device = nullptr;
-  }
-  InMemoryIo(const InMemoryIo&) = delete;
-  InMemoryIo& operator=(const InMemoryIo&) = delete;
-};
-
 TEST(StandardChannels, AClosedStreamRecordsTheLayersOwnCode) {
-  const InMemoryIo io;
+  const FakeDevices devices;
   take_pending_io_code();
   TextChannel input{ChannelKind::standard_input};
   EXPECT_EQ(read_integer(input), 0);
@@ -246,10 +175,10 @@ TEST(StandardChannels, AClosedStreamRecordsTheLayersOwnCode) {
 TEST(StandardOutput, WritesEachStatementInOneWriteOnAConsoleAndWholeBlocksElsewhere) {
   for (const bool console : {true, false}) {
     SCOPED_TRACE(console ? "console" : "pipe");
-    const InMemoryIo io;
+    const FakeDevices devices;
     FakeDevice device;
-    device.is_console = console;
-    InMemoryIo::standard_device = &device;
+    device.kind = console ? FakeDevice::Kind::console : FakeDevice::Kind::pipe;
+    FakeDevices::standard_device = &device;
     TextChannel output{ChannelKind::standard_output};
     write_text(output, "Granica:");
     end_output_statement(output);
@@ -285,11 +214,11 @@ TEST(StandardOutput, WritesEachStatementInOneWriteOnAConsoleAndWholeBlocksElsewh
 }
 
 TEST(StandardOutput, ARefusedStatementOnAConsoleIsNotWrittenAgainAtItsEnd) {
-  const InMemoryIo io;
+  const FakeDevices devices;
   FakeDevice device;
-  device.is_console = true;
+  device.kind = FakeDevice::Kind::console;
   device.failing_write = 1;
-  InMemoryIo::standard_device = &device;
+  FakeDevices::standard_device = &device;
   TextChannel output{ChannelKind::standard_output};
   take_pending_io_code();
   write_text(output, std::string(kChannelBufferSize + 10, 'a'));
@@ -302,9 +231,9 @@ TEST(StandardOutput, ARefusedStatementOnAConsoleIsNotWrittenAgainAtItsEnd) {
 }
 
 TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
-  const InMemoryIo io;
+  const FakeDevices devices;
   FakeDevice device;
-  device.read_error = 5;
+  device.read_error = kSystemAccessDenied;
   TextChannel input{ChannelKind::standard_input};
   attach_input(input, device.handle());
   take_pending_io_code();
@@ -312,8 +241,9 @@ TEST(ReadLimitFailures, AFailedReadIsPendingAndEndsTheToken) {
   EXPECT_EQ(take_pending_io_code(), 5);
 }
 
-// A named output file bound to a fake device.
+// A named output file bound to a fake disk file.
 TextChannel file_on(FakeDevice& device) {
+  device.kind = FakeDevice::Kind::disk_file;
   TextChannel channel;
   channel.handle = device.handle();
   channel.is_open = true;
@@ -354,7 +284,7 @@ TEST_F(OutputFile, EmptiesAnOldFileAndWritesWholeBlocksUntilClosed) {
 }
 
 TEST(RefusedWrites, KeepRefusedBytesBufferedAndReportTheSystemCode) {
-  const InMemoryIo io;
+  const FakeDevices devices;
   FakeDevice device;
   device.failing_write = 1;
   device.fails_for_good = true;
@@ -402,7 +332,7 @@ TEST(RefusedWrites, LeaveTheFileWholeLinesInOrderAfterEveryFailedWrite) {
   for (const bool for_good : {false, true}) {
     for (std::size_t failing = 1; failing <= writes; ++failing) {
       SCOPED_TRACE(testing::Message() << "write " << failing << (for_good ? " and later" : " once"));
-      const InMemoryIo io;
+      const FakeDevices devices;
       FakeDevice device;
       device.failing_write = failing;
       device.fails_for_good = for_good;
@@ -421,7 +351,7 @@ TEST(RefusedWrites, LeaveTheFileWholeLinesInOrderAfterEveryFailedWrite) {
 }
 
 TEST(CreatedFile, IsOpenedThroughTheTableAndWrittenOnlyInBlocksAndAtTheClose) {
-  const InMemoryIo io;
+  const FakeDevices devices;
   take_pending_io_code();
   TextChannel refused;
   create_file(refused, "Zembrovik.out");
@@ -431,8 +361,8 @@ TEST(CreatedFile, IsOpenedThroughTheTableAndWrittenOnlyInBlocksAndAtTheClose) {
   EXPECT_EQ(take_pending_io_code(), 0) << "a file that never opened takes nothing and reports nothing more";
 
   FakeDevice device;
-  device.is_console = true;  // a named file is never written a statement at a time
-  InMemoryIo::created_device = &device;
+  device.kind = FakeDevice::Kind::console;  // a named file is never written a statement at a time
+  FakeDevices::created_device = &device;
   TextChannel channel;
   create_file(channel, "Zembrovik.out");
   write_text(channel, "(4,13)\r\n");
