@@ -106,15 +106,17 @@ int divide_out(Number& n, Number divisor) {
   return power;
 }
 
-// Hands each odd prime of n (n odd) and its power to `found`, in ascending
-// order, as trial division finds it; stops, and returns false, as soon as
-// `found` does. The trial divisors are 3, 5, 7 and those prime to 210: 48
-// in every 210 numbers. Below 2^32 the vector divider searches the wheel
-// for the next stretch that holds a divisor, all 48 of a stretch at once,
-// and only the divisors it reports are divided out; above, each is tried in
-// turn.
+// Hands each odd prime of n (n odd) up to `bound` and its power to `found`,
+// in ascending order, as trial division finds it, and then what is left
+// above 1 as one more piece with power 1: a prime where the root of what is
+// left is within the bound, otherwise perhaps a product of primes above the
+// bound. Stops, and returns false, as soon as `found` does. The trial
+// divisors are 3, 5, 7 and those prime to 210: 48 in every 210 numbers.
+// Below 2^32 the vector divider searches the wheel for the next stretch
+// that holds a divisor, all 48 of a stretch at once, and only the divisors
+// it reports are divided out; above, each is tried in turn.
 template <typename Division, typename Number, typename Found>
-bool factor_odd_number(Number n, Found found) {
+bool factor_odd_number(Number n, std::uint64_t bound, Found found) {
   for (const Number small : {Number{3}, Number{5}, Number{7}}) {
     const int power = divide_out<Division>(n, small);
     if (power > 0 && !found(small, power)) {
@@ -133,10 +135,11 @@ bool factor_odd_number(Number n, Found found) {
   };
   if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
     const LaneDivider& divider = chosen_lane_divider();
+    const auto bound_32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, UINT32_MAX));
     for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
       // Checked here too, so that a number too small for the next stretch
       // (an addend below 121, say) makes no call.
-      const std::uint32_t root = square_root_32(n);
+      const std::uint32_t root = std::min(square_root_32(n), bound_32);
       if (next.base + kWheelOffsets[0] > root) {
         break;
       }
@@ -149,7 +152,8 @@ bool factor_odd_number(Number n, Found found) {
       }
     }
   } else {
-    for (Number base = 0; std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n;
+    for (Number base = 0; std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n &&
+                          base + kWheelOffsets[0] <= bound;
          base += kWheelStretch) {
       if (!found_in(base, (std::uint64_t{1} << kWheelOffsets.size()) - 1)) {
         return false;
@@ -243,16 +247,31 @@ bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally
 // in the narrowest arithmetic that holds it: a part of a wide product that
 // fits 32 bits (the addends of the search's splits always do) is factored
 // with 32-bit divisions and the vector divider.
+//
+// Trial division stops at the walk's bound, limit >> twos. Why no pair is
+// lost: write the product as 2^twos * N, N odd. A pair of odd sum is
+// (o, 2^twos * m) in some order, with o * m = N, and its sum is within the
+// limit only if 2^twos * m <= limit, so m <= bound. Every prime up to the
+// bound is found with its power, and what is left of each part above the
+// bound is taken as one piece, so the pieces multiply to N again and every
+// divisor they form is a true one. A divisor m <= bound holds only primes up
+// to the bound, so it is formed, and so is its cofactor o = N / m, the rest
+// of the pieces. A divisor that is not formed splits a piece left over, and
+// it and its cofactor then both hold a prime above the bound: both of its
+// pairs have a side above the limit. And no divisor is formed twice: pieces
+// are primes, or products of primes above the bound whose value only an
+// equal piece shares, and equal pieces are one piece with their powers added.
 template <typename Division, typename Number>
 bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
   n >>= trailing_zeros(n);
   const auto found = [&](auto prime, int power) { return add_prime(walk, Number{prime}, power, tally); };
+  const std::uint64_t bound = static_cast<std::uint64_t>(tally.limit) >> walk.twos;
   if constexpr (sizeof(Number) > sizeof(std::uint32_t)) {
     if (n <= UINT32_MAX) {
-      return factor_odd_number<IntegerDivision>(static_cast<std::uint32_t>(n), found);
+      return factor_odd_number<IntegerDivision>(static_cast<std::uint32_t>(n), bound, found);
     }
   }
-  return factor_odd_number<Division>(n, found);
+  return factor_odd_number<Division>(n, bound, found);
 }
 
 // The factor pairs whose smaller factor is an odd factor from `next_odd` on,

@@ -30,4 +30,18 @@ TEST(FactorPairs, TakesEverySmallerAddendFrom2) {
   }
 }
 
+// The product 2^12 * 11 * 2011 under the limit 47067, whose bound is
+// 47067 >> 12 = 11: its pairs (4096, 22121) and (2011, 45056) both have
+// admissible sums, so it fails for x = 2. The second is found only by
+// dividing out 11 itself, the bound: below it, 11 * 2011 would stay one
+// piece. Its smaller factor lies far from where the scan starts (p / limit
+// = 1925), so only the factoring finds it.
+TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
+  constexpr std::int64_t kProduct = std::int64_t{4096} * 11 * 2011;
+  constexpr std::int64_t kLimit = 47067;
+  static_assert(kLimit >> 12 == 11 && kProduct / kLimit + 64 < 2011);
+  EXPECT_FALSE(plain_passes_product_test<std::int64_t>(kProduct, kLimit, 2));
+  EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
+}
+
 }  // namespace
