@@ -9,10 +9,9 @@ namespace {
 
 // Tests the split (x, sum - x). True when the sum is settled by it: a split
 // had already passed, so this one is the second.
-bool is_second_passing_split(std::int64_t sum, std::int64_t x) {
+bool is_second_passing_split(std::int64_t sum, std::int64_t x, SplitTest passes) {
   SearchState& state = search_state;
-  state.smaller_addend = x;
-  if (!passes_product_test((sum - x) * x)) {
+  if (!passes(sum, x)) {
     return false;
   }
   if (state.found) {
@@ -31,16 +30,25 @@ bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
 
 }  // namespace
 
-void examine_sum(std::int64_t sum, PairSink sink) {
+bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
+  search_state.smaller_addend = x;
+  return passes_product_test((sum - x) * x);
+}
+
+void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
-  // Each split is tried once, in three passes, each in ascending order of x.
-  // The most likely to pass come first: an even x whose sum - x may be
-  // prime. A power of 2 then has a product with only one factor pair of odd
-  // sum, the split's own; the other even x have few.
-  for (std::int64_t x = 2; x <= state.half; x *= 2) {
-    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+  // Each split is tried once, in three passes. The most likely to pass come
+  // first: an even x whose sum - x may be prime. A power of 2 then has a
+  // product with only one factor pair of odd sum, the split's own, and the
+  // largest power is the cheapest to test; the other even x have few.
+  std::int64_t largest_power = 2;
+  while (largest_power * 2 <= state.half) {
+    largest_power *= 2;
+  }
+  for (std::int64_t x = largest_power; x >= 2; x /= 2) {
+    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
       return;
     }
   }
@@ -50,13 +58,13 @@ void examine_sum(std::int64_t sum, PairSink sink) {
   // POPCNT).
   for (std::int64_t power = 4; power <= state.half; power *= 2) {
     for (std::int64_t x = power + 2; x < 2 * power && x <= state.half; x += 2) {
-      if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x)) {
+      if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
         return;
       }
     }
   }
   for (std::int64_t x = 2; x <= state.half; ++x) {
-    if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x)) {
+    if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x, passes)) {
       return;
     }
   }

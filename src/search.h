@@ -13,8 +13,10 @@
 // each once, and a sum is dropped as soon as a second split passes: the
 // pair handed on is the same in every order. examine_sum() tries first the
 // even x whose s - x the quick prime test does not find composite (those
-// pass most often), the powers of 2 among them before the rest, and then
-// every other x; each pass in ascending order.
+// pass most often): the powers of 2 among them, largest first, as the
+// product test of 2^k * (s - 2^k) factors only up to limit >> k
+// (factor_pairs.h) and so costs least for the largest; then the other even
+// ones, in ascending order; and then every other x, in ascending order.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +27,16 @@ struct PairSink {
   void* context;
 };
 
+// The test of one split (x, sum - x).
+using SplitTest = bool (*)(std::int64_t sum, std::int64_t x);
+
+// The product test of the split: sets search_state's smaller addend to x
+// and tests the product (sum - x) * x.
+bool passes_product_test_of_split(std::int64_t sum, std::int64_t x);
+
 // Examines one odd sum against search_state.limit: hands the pair to `sink`
-// when exactly one of its splits passes the product test.
-void examine_sum(std::int64_t sum, PairSink sink);
+// when exactly one of its splits passes `passes`, the product test unless a
+// test watches the splits with its own.
+void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes = passes_product_test_of_split);
 
 void run_search(std::int32_t limit, PairSink sink);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -70,16 +71,15 @@ TEST_F(Search, AnEvenLimitAlsoExaminesTheSumAboveIt) {
   EXPECT_EQ(search_state.half, 17 / 2) << "the last sum examined is 17";
 }
 
-TEST_F(Search, TriesTheLikelySplitsFirstAndStopsAtTheSecondPassingOne) {
-  // Limit 1000, sum 95: x = 16, 31, 34 and 37 pass. The even splits whose
-  // larger addend may be prime come first, powers of 2 before the rest: 16
-  // (95 - 16 = 79) and then 34 (61) settle the sum, so x = 31 is never
-  // tested.
-  search_state.limit = 1000;
-  examine_sum(95, found.sink());
-  EXPECT_EQ(found.text, "");
-  EXPECT_EQ(search_state.recorded_addend, 16);
-  EXPECT_EQ(search_state.smaller_addend, 34);
+TEST_F(Search, ASumWithTwoPassingSplitsWritesNothing) {
+  // Limit 1000, sum 95: x = 16, 31, 34 and 37 pass. At the limit 7233353
+  // the sum 186913 passes at x = 5504 and 13184, and would form 2147577586,
+  // past 32 bits, at x = 12299 in ascending order.
+  for (const auto& [limit, sum] : {std::pair{1000, 95}, std::pair{7233353, 186913}}) {
+    search_state.limit = limit;
+    examine_sum(sum, found.sink());
+    EXPECT_EQ(found.text, "") << sum;
+  }
 }
 
 TEST_F(Search, ASumWithOnePassingSplitIsWrittenWhicheverComesFirst) {
@@ -94,14 +94,75 @@ TEST_F(Search, ASumWithOnePassingSplitIsWrittenWhicheverComesFirst) {
   }
 }
 
-TEST_F(Search, ASumWhoseAscendingSplitsPassThirtyTwoBitsIsSettledExactly) {
-  // At this limit the sum 186913 would form 2147577586 at x = 12299, past 32
-  // bits, in ascending order; its two passing splits are 5504 and 13184.
-  search_state.limit = 7233353;
-  examine_sum(186913, found.sink());
-  EXPECT_EQ(found.text, "");
-  EXPECT_EQ(search_state.recorded_addend, 5504);
-  EXPECT_EQ(search_state.smaller_addend, 13184);
+// Every split the search tries, in the order it tries them, and which of
+// them pass: a stand-in for the product test.
+struct TriedSplits {
+  inline static std::vector<std::int64_t> tried;
+  inline static std::vector<std::int64_t> passing;
+
+  static bool passes(std::int64_t /*sum*/, std::int64_t x) {
+    tried.push_back(x);
+    return std::find(passing.begin(), passing.end(), x) != passing.end();
+  }
+};
+
+// Whatever the order, each split of a sum is tried once, none left out,
+// until a second one passes: sums on both sides of powers of 2 (where the
+// passes over even x change octave), and sums near 2^31.
+TEST_F(Search, TriesEverySplitOnceUntilTheSecondPasses) {
+  search_state.limit = 2147483647;
+  std::vector<std::int64_t> sums;
+  for (std::int64_t sum = 5; sum <= 2101; sum += 2) {
+    sums.push_back(sum);
+  }
+  for (std::int64_t power = 4096; power <= 1 << 16; power *= 2) {
+    for (const std::int64_t sum : {2 * power - 5, 2 * power - 3, 2 * power - 1, 2 * power + 1, 2 * power + 3,
+                                   2 * power + 5, 4 * power - 3, 4 * power - 1, 4 * power + 1}) {
+      sums.push_back(sum);
+    }
+  }
+  for (const std::int64_t sum : sums) {
+    SCOPED_TRACE(testing::Message() << "sum " << sum);
+    const std::int64_t half = sum / 2;
+    std::vector<std::int64_t> every_split;
+    for (std::int64_t x = 2; x <= half; ++x) {
+      every_split.push_back(x);
+    }
+    // No split passes: every one is tried, once.
+    TriedSplits::tried.clear();
+    TriedSplits::passing.clear();
+    found.text.clear();
+    examine_sum(sum, found.sink(), TriedSplits::passes);
+    std::vector<std::int64_t> tried = TriedSplits::tried;
+    std::sort(tried.begin(), tried.end());
+    ASSERT_EQ(tried, every_split);
+    EXPECT_EQ(found.text, "");
+    // One passes, the largest or the smallest split: every one is tried, and
+    // that one is written.
+    for (const std::int64_t only : {half, std::int64_t{2}}) {
+      TriedSplits::tried.clear();
+      TriedSplits::passing = {only};
+      found.text.clear();
+      examine_sum(sum, found.sink(), TriedSplits::passes);
+      EXPECT_EQ(TriedSplits::tried.size(), every_split.size());
+      std::string pair = "(";
+      pair.append(std::to_string(only)).append(",").append(std::to_string(sum - only)).append(")");
+      EXPECT_EQ(found.text, pair);
+    }
+    // Two pass: the sum is dropped at the second, which ends the tries.
+    if (half > 2) {
+      TriedSplits::tried.clear();
+      TriedSplits::passing = {2, half};
+      found.text.clear();
+      examine_sum(sum, found.sink(), TriedSplits::passes);
+      EXPECT_EQ(found.text, "");
+      const auto last = TriedSplits::tried.back();
+      EXPECT_TRUE(last == 2 || last == half);
+      EXPECT_EQ(std::count(TriedSplits::tried.begin(), TriedSplits::tried.end(), 2) +
+                    std::count(TriedSplits::tried.begin(), TriedSplits::tried.end(), half),
+                2);
+    }
+  }
 }
 
 // The splits in plain ascending order, with the same product test: the pair
