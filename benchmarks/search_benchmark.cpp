@@ -54,11 +54,14 @@ void in_lane_width(benchmark::State& state, LaneWidth width) {
 }
 BENCHMARK(BM_PlainSearch)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond);
 
-// A whole run at the limit 2147483647 examines every odd sum s <= 2^31 whose
-// s - 2 is not prime. Each octave [2^k, 2^(k+1)) is sampled with the same
-// fixed sums every time; the mean time of its sample, times the number of
-// sums the run examines there (the odd numbers less the primes, by the prime
-// number theorem), is the octave's share of the estimate.
+// A whole run at the limit 2147483647 tests every odd candidate t < 2^31
+// with the odd-prime test and examines the sum s = t + 2 of every t that is
+// not prime. Each octave [2^k, 2^(k+1)) is sampled with the same fixed
+// candidates and sums every time: the mean time of the odd-prime test over
+// its candidates, times the odd numbers there, and the mean time of
+// examining its sums, times the sums the run examines there (the odd
+// numbers less the primes, by the prime number theorem), are the octave's
+// share of the estimate.
 constexpr std::int32_t kLargestLimit = 2147483647;
 constexpr int kSumsPerOctave = 256;
 
@@ -78,28 +81,46 @@ void BM_WholeRangeEstimate(benchmark::State& state) {
     estimated_seconds = 0;
     std::uint64_t random = 88172645463325252ULL;  // the same sample every run
     for (int octave = 3; octave <= 30; ++octave) {
-      std::vector<std::int64_t> sums;
-      while (sums.size() < kSumsPerOctave) {
+      const auto odd_in_octave = [&] {
         random ^= random << 13;
         random ^= random >> 7;
         random ^= random << 17;
-        const std::int64_t sum =
-            ((std::int64_t{1} << octave) + static_cast<std::int64_t>(random % (1ULL << octave))) | 1;
+        return ((std::int64_t{1} << octave) + static_cast<std::int64_t>(random % (1ULL << octave))) | 1;
+      };
+      std::vector<std::int32_t> candidates;
+      while (candidates.size() < kSumsPerOctave) {
+        // The candidates run up to 2^31 - 3, the sums up to 2^31 - 1.
+        const std::int64_t candidate = odd_in_octave();
+        if (candidate >= 3 && candidate < kLargestLimit) {
+          candidates.push_back(static_cast<std::int32_t>(candidate));
+        }
+      }
+      std::vector<std::int64_t> sums;
+      while (sums.size() < kSumsPerOctave) {
+        const std::int64_t sum = odd_in_octave();
         if (sum >= 5 && !is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
           sums.push_back(sum);
         }
       }
       // Processor time, which a busy machine disturbs less than wall time.
-      const std::clock_t start = std::clock();
+      std::clock_t start = std::clock();
+      int primes = 0;
+      for (const std::int32_t candidate : candidates) {
+        primes += is_odd_prime(candidate) ? 1 : 0;
+      }
+      benchmark::DoNotOptimize(primes);
+      const double testing = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+      start = std::clock();
       for (const std::int64_t sum : sums) {
         examine_sum(sum, {count_pair, &pairs_found});
       }
-      const double spent = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-      estimated_seconds += spent / kSumsPerOctave * sums_examined_in_octave(octave);
+      const double examining = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+      estimated_seconds += testing / kSumsPerOctave * std::ldexp(1.0, octave - 1) +
+                           examining / kSumsPerOctave * sums_examined_in_octave(octave);
     }
   }
   state.counters["estimate_hours"] = estimated_seconds / 3600;
-  std::printf("whole run at the limit %d in %s: estimated %.1f hours\n", kLargestLimit, chosen_lane_divider().name,
+  std::printf("whole run at the limit %d in %s: estimated %.2f hours\n", kLargestLimit, chosen_lane_divider().name,
               estimated_seconds / 3600);
 }
 
