@@ -39,25 +39,19 @@ void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
-  // Each split is tried once, in three passes. The most likely to pass come
-  // first: an even x whose sum - x may be prime. A power of 2 then has a
-  // product with only one factor pair of odd sum, the split's own, and the
-  // largest power is the cheapest to test; the other even x have few.
+  // Each split is tried once, in two passes. The most likely to pass come
+  // first: the even x whose sum - x may be prime, by their factors 2, most
+  // first. The product test of x = m * 2^k factors only up to limit >> k
+  // (factor_pairs.h), so the splits with the most factors 2 cost least,
+  // and with a prime sum - x their products have few factor pairs of odd
+  // sum: a power of 2 only the split's own. Then every other x.
   std::int64_t largest_power = 2;
   while (largest_power * 2 <= state.half) {
     largest_power *= 2;
   }
-  for (std::int64_t x = largest_power; x >= 2; x /= 2) {
-    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
-      return;
-    }
-  }
-  // The other even x, octave by octave: those strictly between one power
-  // of 2 and the next. Stepping over the powers costs no test of each x
-  // (std::has_single_bit is a library call where the processor may lack
-  // POPCNT).
-  for (std::int64_t power = 4; power <= state.half; power *= 2) {
-    for (std::int64_t x = power + 2; x < 2 * power && x <= state.half; x += 2) {
+  for (std::int64_t power = largest_power; power >= 2; power /= 2) {
+    // The x with exactly this power of 2: its odd multiples.
+    for (std::int64_t x = power; x <= state.half; x += 2 * power) {
       if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
         return;
       }

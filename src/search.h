@@ -13,10 +13,9 @@
 // each once, and a sum is dropped as soon as a second split passes: the
 // pair handed on is the same in every order. examine_sum() tries first the
 // even x whose s - x the quick prime test does not find composite (those
-// pass most often): the powers of 2 among them, largest first, as the
-// product test of 2^k * (s - 2^k) factors only up to limit >> k
-// (factor_pairs.h) and so costs least for the largest; then the other even
-// ones, in ascending order; and then every other x, in ascending order.
+// pass most often), by their factors 2, most first: the product test of
+// x = m * 2^k factors only up to limit >> k (factor_pairs.h), so those cost
+// least. Then every other x, in ascending order.
 #pragma once
 
 #include <cstdint>
