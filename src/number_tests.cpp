@@ -4,14 +4,13 @@
 #include <cstdint>
 
 #include "factor_pairs.h"
-#include "pair_sum_primality.h"
+#include "lane_divider.h"
 #include "quick_primality.h"
 #include "search_state.h"
 
 bool is_odd_prime(std::int32_t x) {
   // The quick test settles most numbers with a few multiplications; the
-  // rest are proven as a pair sum's are, by trial division, as one pending
-  // test whose composite decides.
+  // rest are proven by trial division over the wheel.
   const auto value = static_cast<std::uint32_t>(x);
   switch (quick_primality(value)) {
     case QuickPrimality::composite:
@@ -21,9 +20,11 @@ bool is_odd_prime(std::int32_t x) {
     case QuickPrimality::undecided:
       break;
   }
-  PendingPrimeTests test;
-  add_pending(test, value, true);
-  return !settle_pending(test, 0).decided;
+  // A lone number has no others to find composites among first: the
+  // divider searches the wheel up to its root in one call. A divisor it
+  // reports lies below the root plus a stretch, so below the number (at
+  // least 53^2): a proper one.
+  return chosen_lane_divider().first_wheel_divisors(value, 0, square_root_32(value)).lanes == 0;
 }
 
 bool passes_product_test(std::int64_t product) {
