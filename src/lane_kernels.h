@@ -29,6 +29,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -143,6 +144,17 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
   }
 }
 
+// n < 2^52 in every double lane, made in the lanes themselves: the double
+// whose bits are those of 2^52 with n in its mantissa is 2^52 + n exactly,
+// and taking 2^52 away is exact. No scalar conversion is made, which a
+// 32-bit x86 build would make on the x87, through memory.
+template <typename Width>
+[[gnu::always_inline]] inline RegisterOf<Width, double> whole_in_double_lanes(std::uint64_t n) {
+  constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  return Width::splat(std::bit_cast<double>(kTwoTo52Bits | n)) - Width::splat(kTwoTo52);
+}
+
 // A base that a float cannot hold only meets an n below it: divisors above
 // n divide nothing but 0, and their quotients stay below 1 however they
 // round.
@@ -155,9 +167,8 @@ std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   }
   if (n < kExactInDouble) {
     static constexpr auto kOffsets = offsets_as<double>(kOddOffsets);
-    return static_cast<std::uint32_t>(
-        dividing_offsets<Width, double>(Width::splat(static_cast<double>(static_cast<std::int64_t>(n))),
-                                        Width::splat(static_cast<double>(base)), kOffsets));
+    return static_cast<std::uint32_t>(dividing_offsets<Width, double>(
+        whole_in_double_lanes<Width>(n), Width::splat(static_cast<double>(base)), kOffsets));
   }
   return integer_odd_numbers(n, base);
 }
