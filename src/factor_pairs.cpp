@@ -152,8 +152,8 @@ bool factor_odd_number(Number n, std::uint64_t bound, Found found) {
       }
     }
   } else {
-    for (Number base = 0; std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n &&
-                          base + kWheelOffsets[0] <= bound;
+    for (Number base = 0;
+         std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n && base + kWheelOffsets[0] <= bound;
          base += kWheelStretch) {
       if (!found_in(base, (std::uint64_t{1} << kWheelOffsets.size()) - 1)) {
         return false;
@@ -378,21 +378,21 @@ bool judge_stretch_in_turn(Number odd_part, int twos, ScanStream& stream, PairTa
   return true;
 }
 
-// Judges the first stretch of both streams. The vector divider divides both
-// before either is judged, so that the two divisions overlap.
+// Judges the first stretch of both streams. A vector divider divides both
+// before either is judged, so that the two divisions overlap; without
+// vector lanes they are divided in turn.
 template <typename Number>
 bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, ScanStream& even_factors,
                            PairTally& tally) {
-  if constexpr (kDividesInLanes) {
-    const LaneDivider& divider = chosen_lane_divider();
+  const LaneDivider& divider = chosen_lane_divider();
+  if (kHasVectorLanes && divider.in_lanes) {
     const std::uint32_t odd_lanes = divider.odd_numbers(odd_part, odd_factors.base);
     const std::uint32_t even_lanes = divider.odd_numbers(odd_part, even_factors.base);
     return judge_dividing_lanes(odd_part, twos, odd_factors, odd_lanes, tally) &&
            judge_dividing_lanes(odd_part, twos, even_factors, even_lanes, tally);
-  } else {
-    return judge_stretch_in_turn(odd_part, twos, odd_factors, tally) &&
-           judge_stretch_in_turn(odd_part, twos, even_factors, tally);
   }
+  return judge_stretch_in_turn(odd_part, twos, odd_factors, tally) &&
+         judge_stretch_in_turn(odd_part, twos, even_factors, tally);
 }
 
 // The divisor scan from p / limit on: the first stretch of each of the two

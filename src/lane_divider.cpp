@@ -46,6 +46,12 @@ const WidthEntry& entry(LaneWidth width) { return kWidths[static_cast<std::size_
 // Whether the processor has the width's instructions, and the operating
 // system saves their registers (XGETBV), as the compiler's run-time checks.
 bool processor_runs(LaneWidth width) {
+#if ZEMBROVIK_X86_32_LANES
+  if (width == LaneWidth::lanes128) {
+    __builtin_cpu_init();
+    return static_cast<bool>(__builtin_cpu_supports("sse2"));
+  }
+#endif
 #if ZEMBROVIK_HAS_WIDE_LANES
   if (width == LaneWidth::lanes256 || width == LaneWidth::lanes512) {
     __builtin_cpu_init();
@@ -68,7 +74,7 @@ std::uint32_t odd_numbers_in_widest(std::uint64_t n, std::uint32_t base) {
   return chosen_divider->odd_numbers(n, base);
 }
 
-constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen at the first division",
+constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen at the first division", true,
                                    first_wheel_divisors_in_widest, odd_numbers_in_widest};
 
 }  // namespace

@@ -23,12 +23,16 @@
 // (exact_division.h).
 //
 // The widths: integers (every target, lane_widths_integers.cpp), 128-bit
-// lanes (SSE2, 64-bit ARM's NEON; not on a target without IEEE vector
-// division, such as Debian's i386 and armhf), and on x86-64 256-bit (AVX2)
-// and 512-bit (AVX-512F) lanes. A vector width's file holds its primitives
-// and compiles lane_kernels.h's searches over them inside its target region
-// (ZEMBROVIK_BEGIN_TARGET), so that no other code needs more than the
-// target's baseline.
+// lanes (SSE2, 64-bit ARM's NEON; not on armhf, which has no IEEE vector
+// division), and on x86 256-bit (AVX2) and 512-bit (AVX-512F) lanes. A
+// vector width's file holds its primitives and compiles lane_kernels.h's
+// searches over them inside its target region (ZEMBROVIK_BEGIN_TARGET), so
+// that no other code needs more than the target's baseline. On 32-bit x86,
+// whose baseline (Debian's i386) has no SSE, the 128-bit lanes have their
+// target region too. Every lane is an SSE register there; only the
+// conversion of a whole number to the float or double that a register is
+// filled with may pass through the x87, which makes it exactly as SSE would
+// (a single rounding to nearest, of a value the x87 holds exactly).
 #pragma once
 
 #include <array>
@@ -36,26 +40,36 @@
 
 #include "exact_division.h"
 
-// Whether the target has a vector unit that divides IEEE numbers (SSE2,
-// 64-bit ARM's NEON), decided from the compiler's own macros. The x87 has
-// none, and its excess precision would break the rounding of whole parts;
+// Whether the target's baseline has a vector unit that divides IEEE
+// numbers (SSE2, 64-bit ARM's NEON), decided from the compiler's own macros.
 // 32-bit ARM's NEON has no vector division and is not IEEE (it flushes
-// subnormals), though it defines __ARM_NEON too. Those divide integers, one
-// divisor at a time.
+// subnormals), though it defines __ARM_NEON too: armhf divides integers,
+// one divisor at a time.
 #if (defined(__SSE2__) && (!defined(__FLT_EVAL_METHOD__) || __FLT_EVAL_METHOD__ == 0)) || \
     (defined(__ARM_NEON) && defined(__aarch64__))
-#define ZEMBROVIK_DIVIDES_IN_LANES 1
+#define ZEMBROVIK_BASELINE_DIVIDES_IN_LANES 1
 #else
-#define ZEMBROVIK_DIVIDES_IN_LANES 0
+#define ZEMBROVIK_BASELINE_DIVIDES_IN_LANES 0
 #endif
-inline constexpr bool kDividesInLanes = ZEMBROVIK_DIVIDES_IN_LANES != 0;
 
-// The wider lanes, compiled only for x86-64 (GCC and clang).
-#if defined(__x86_64__) && ZEMBROVIK_DIVIDES_IN_LANES
+// 32-bit x86 (GCC and clang): the x87 has no vector division, and its excess
+// precision would break the rounding of whole parts, but nearly every
+// processor that runs such a build has SSE2. Its vector widths are compiled
+// in their target regions and chosen where the processor has them.
+#if defined(__i386__) && !ZEMBROVIK_BASELINE_DIVIDES_IN_LANES
+#define ZEMBROVIK_X86_32_LANES 1
+#else
+#define ZEMBROVIK_X86_32_LANES 0
+#endif
+
+// Whether the build has the 128-bit lanes, and the wider ones (x86 only).
+#define ZEMBROVIK_DIVIDES_IN_LANES (ZEMBROVIK_BASELINE_DIVIDES_IN_LANES || ZEMBROVIK_X86_32_LANES)
+#if (defined(__x86_64__) && ZEMBROVIK_BASELINE_DIVIDES_IN_LANES) || ZEMBROVIK_X86_32_LANES
 #define ZEMBROVIK_HAS_WIDE_LANES 1
 #else
 #define ZEMBROVIK_HAS_WIDE_LANES 0
 #endif
+inline constexpr bool kHasVectorLanes = ZEMBROVIK_DIVIDES_IN_LANES;
 
 // A region of a width's file whose functions are compiled for that width's
 // instructions (GCC and clang), as the target attribute would on each.
@@ -76,6 +90,7 @@ struct WheelDivisors {
 
 struct LaneDivider {
   const char* name;
+  bool in_lanes;  // false for the integers, which the scan divides one at a time instead
   WheelDivisors (*first_wheel_divisors)(std::uint32_t n, std::uint32_t base, std::uint32_t root);
   std::uint32_t (*odd_numbers)(std::uint64_t n, std::uint32_t base);
 };

@@ -1,16 +1,25 @@
 // The vector divider in 128-bit lanes (SSE2, 64-bit ARM's NEON): four
 // floats or two doubles a division, written with the compiler's vector
 // types. This file holds the width's primitives; the searches are
-// lane_kernels.h's, compiled for the target's own baseline.
+// lane_kernels.h's, compiled for the target's own baseline, or on 32-bit
+// x86 for SSE2, and run there once the processor has been found to have it.
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "lane_widths.h"
 
+// SSE2's own instructions, in the baseline or in the target region.
+#if defined(__SSE2__) || ZEMBROVIK_X86_32_LANES
+#define ZEMBROVIK_SSE2_LANES 1
+#include <emmintrin.h>
+#else
+#define ZEMBROVIK_SSE2_LANES 0
+#endif
+
 #if ZEMBROVIK_DIVIDES_IN_LANES
+
+#if ZEMBROVIK_X86_32_LANES
+ZEMBROVIK_BEGIN_TARGET("sse2")
+#endif
 
 namespace {
 
@@ -21,7 +30,7 @@ typedef std::int64_t DoubleFlags __attribute__((vector_size(16)));
 
 // Bit k for each lane k whose flag is set (all ones).
 std::uint32_t lane_bits(FloatFlags flags) {
-#if defined(__SSE2__)
+#if ZEMBROVIK_SSE2_LANES
   return static_cast<std::uint32_t>(_mm_movemask_ps(reinterpret_cast<__m128>(flags)));
 #else
   return static_cast<std::uint32_t>((flags[0] & 1) | (flags[1] & 2) | (flags[2] & 4) | (flags[3] & 8));
@@ -29,7 +38,7 @@ std::uint32_t lane_bits(FloatFlags flags) {
 }
 
 std::uint32_t lane_bits(DoubleFlags flags) {
-#if defined(__SSE2__)
+#if ZEMBROVIK_SSE2_LANES
   return static_cast<std::uint32_t>(_mm_movemask_pd(reinterpret_cast<__m128d>(flags)));
 #else
   return static_cast<std::uint32_t>((flags[0] & 1) | (flags[1] & 2));
@@ -80,6 +89,10 @@ ZEMBROVIK_IEEE_DIVISION_END
 
 #include "lane_kernels.h"
 
-const LaneDivider k128BitLanes{"128-bit lanes", wheel_search<Lanes128>, odd_numbers_in<Lanes128>};
+const LaneDivider k128BitLanes{"128-bit lanes", true, wheel_search<Lanes128>, odd_numbers_in<Lanes128>};
+
+#if ZEMBROVIK_X86_32_LANES
+ZEMBROVIK_END_TARGET
+#endif
 
 #endif
