@@ -75,22 +75,6 @@ inline constexpr int kRemainderCheckShift = 21;
 // Below this, the same in a double.
 inline constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 52;
 
-// The trial divisors after 2, 3, 5 and 7: the numbers prime to 210, as
-// base + offset for the bases 0, 210, 420, ..., with the offsets 11 to 211
-// (48 in every 210 numbers, where the numbers prime to 30 are 56).
-inline constexpr std::uint32_t kWheelStretch = 210;
-inline constexpr std::array<std::uint32_t, 48> kWheelOffsets = [] {
-  std::array<std::uint32_t, 48> offsets{};
-  std::size_t count = 0;
-  for (std::uint32_t offset = 11; offset <= kWheelStretch + 1; ++offset) {
-    if (offset % 2 != 0 && offset % 3 != 0 && offset % 5 != 0 && offset % 7 != 0) {
-      offsets.at(count++) = offset;
-    }
-  }
-  return offsets;
-}();
-static_assert(kWheelOffsets.back() == kWheelStretch + 1, "every offset prime to 210 is there");
-
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 
 inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {

@@ -11,8 +11,10 @@
 
 #include "exact_division.h"
 #include "lane_divider.h"
+#include "odd_factoring.h"
 #include "pair_sum_primality.h"
 #include "quick_primality.h"
+#include "trailing_zeros.h"
 
 std::int64_t integer_square_root(std::int64_t n) {
   // The floating-point root is within one of the exact root for every n in
@@ -28,18 +30,6 @@ std::int64_t integer_square_root(std::int64_t n) {
 }
 
 namespace {
-
-// std::countr_zero, in 32-bit halves where a 64-bit one would be a library
-// call (a 32-bit processor).
-template <typename Number>
-int trailing_zeros(Number n) {
-  if constexpr (sizeof(Number) > sizeof(std::uint32_t) && UINTPTR_MAX == UINT32_MAX) {
-    const auto low = static_cast<std::uint32_t>(n);
-    return low != 0 ? std::countr_zero(low) : 32 + std::countr_zero(static_cast<std::uint32_t>(n >> 32));
-  } else {
-    return std::countr_zero(n);
-  }
-}
 
 // The tally of one product test: the admissible pairs at or above the
 // smaller addend so far, and the pairs whose a - 2 is still to be proven.
@@ -94,74 +84,6 @@ struct OddFactorization {
   std::array<int, 16> powers;
   int count = 0;
 };
-
-// Divides every power of `divisor` out of n; the power.
-template <typename Division, typename Number>
-int divide_out(Number& n, Number divisor) {
-  int power = 0;
-  while (Division::divides(n, divisor)) {
-    n /= divisor;
-    ++power;
-  }
-  return power;
-}
-
-// Hands each odd prime of n (n odd) up to `bound` and its power to `found`,
-// in ascending order, as trial division finds it, and then what is left
-// above 1 as one more piece with power 1: a prime where the root of what is
-// left is within the bound, otherwise perhaps a product of primes above the
-// bound. Stops, and returns false, as soon as `found` does. The trial
-// divisors are 3, 5, 7 and those prime to 210: 48 in every 210 numbers.
-// Below 2^32 the vector divider searches the wheel for the next stretch
-// that holds a divisor, all 48 of a stretch at once, and only the divisors
-// it reports are divided out; above, each is tried in turn.
-template <typename Division, typename Number, typename Found>
-bool factor_odd_number(Number n, std::uint64_t bound, Found found) {
-  for (const Number small : {Number{3}, Number{5}, Number{7}}) {
-    const int power = divide_out<Division>(n, small);
-    if (power > 0 && !found(small, power)) {
-      return false;
-    }
-  }
-  const auto found_in = [&](Number base, std::uint64_t lanes) {
-    for (; lanes != 0; lanes &= lanes - 1) {
-      const Number divisor = base + kWheelOffsets[trailing_zeros(lanes)];
-      const int power = divide_out<Division>(n, divisor);
-      if (power > 0 && !found(divisor, power)) {
-        return false;
-      }
-    }
-    return true;
-  };
-  if constexpr (sizeof(Number) == sizeof(std::uint32_t)) {
-    const LaneDivider& divider = chosen_lane_divider();
-    const auto bound_32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, UINT32_MAX));
-    for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
-      // Checked here too, so that a number too small for the next stretch
-      // (an addend below 121, say) makes no call.
-      const std::uint32_t root = std::min(square_root_32(n), bound_32);
-      if (next.base + kWheelOffsets[0] > root) {
-        break;
-      }
-      next = divider.first_wheel_divisors(n, next.base, root);
-      if (next.lanes == 0) {
-        break;
-      }
-      if (!found_in(next.base, next.lanes)) {
-        return false;
-      }
-    }
-  } else {
-    for (Number base = 0;
-         std::uint64_t{base + kWheelOffsets[0]} * (base + kWheelOffsets[0]) <= n && base + kWheelOffsets[0] <= bound;
-         base += kWheelStretch) {
-      if (!found_in(base, (std::uint64_t{1} << kWheelOffsets.size()) - 1)) {
-        return false;
-      }
-    }
-  }
-  return n == 1 || found(n, 1);
-}
 
 // A product's factor pairs, judged as its factorization grows: every odd
 // divisor of the part factored so far is a divisor of the product, so its
@@ -243,8 +165,8 @@ bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally
   return judge_new_divisors(walk, index, old_power, tally);
 }
 
-// Factors the odd part of n, a divisor of the walk's product, into the walk,
-// in the narrowest arithmetic that holds it: a part of a wide product that
+// Factors the odd part of n, a divisor of the walk's product, into the walk
+// (odd_factoring.h), in the narrowest arithmetic that holds it: a part that
 // fits 32 bits (the addends of the search's splits always do) is factored
 // with 32-bit divisions and the vector divider.
 //
@@ -261,17 +183,19 @@ bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally
 // pairs have a side above the limit. And no divisor is formed twice: pieces
 // are primes, or products of primes above the bound whose value only an
 // equal piece shares, and equal pieces are one piece with their powers added.
-template <typename Division, typename Number>
+template <typename Number>
 bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
-  n >>= trailing_zeros(n);
-  const auto found = [&](auto prime, int power) { return add_prime(walk, Number{prime}, power, tally); };
+  struct Context {
+    PairWalk<Number>& walk;
+    PairTally& tally;
+  } context{walk, tally};
+  const FoundPiece found{[](void* opaque, std::uint64_t piece, int power) {
+                           auto& [walk, tally] = *static_cast<Context*>(opaque);
+                           return add_prime(walk, static_cast<Number>(piece), power, tally);
+                         },
+                         &context};
   const std::uint64_t bound = static_cast<std::uint64_t>(tally.limit) >> walk.twos;
-  if constexpr (sizeof(Number) > sizeof(std::uint32_t)) {
-    if (n <= UINT32_MAX) {
-      return factor_odd_number<IntegerDivision>(static_cast<std::uint32_t>(n), bound, found);
-    }
-  }
-  return factor_odd_number<Division>(n, bound, found);
+  return factor_odd_number(n >> trailing_zeros(n), bound, found);
 }
 
 // The factor pairs whose smaller factor is an odd factor from `next_odd` on,
@@ -295,10 +219,10 @@ bool judge_remaining_pairs(Number product, Number root, int twos, Number next_od
   const auto addend = static_cast<std::uint64_t>(tally.smaller_addend);
   if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
     const auto part = static_cast<Number>(addend);
-    if (!factor_into_walk<Division>(part, walk, tally) || !factor_into_walk<Division>(product / part, walk, tally)) {
+    if (!factor_into_walk(part, walk, tally) || !factor_into_walk(product / part, walk, tally)) {
       return false;
     }
-  } else if (!factor_into_walk<Division>(product, walk, tally)) {
+  } else if (!factor_into_walk(product, walk, tally)) {
     return false;
   }
   return settle_pending_pairs(tally);

@@ -69,18 +69,6 @@ template <typename Width, typename Real, std::size_t Count>
   return bits;
 }
 
-// The wheel search stretch by stretch, from `base` while a stretch's first
-// divisor is at most `root`. Stretch::lanes(base) gives a stretch's lanes.
-template <typename Stretch>
-WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base, std::uint32_t root) {
-  for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
-    if (const std::uint64_t lanes = stretch.lanes(base); lanes != 0) {
-      return {base, lanes};
-    }
-  }
-  return {base, 0};
-}
-
 // A stretch's lanes where each quotient is exact in Real lanes.
 template <typename Width, typename Real>
 struct WholeQuotientStretch {

@@ -39,6 +39,7 @@
 #include <cstdint>
 
 #include "exact_division.h"
+#include "wheel.h"
 
 // Whether the target's baseline has a vector unit that divides IEEE
 // numbers (SSE2, 64-bit ARM's NEON), decided from the compiler's own macros.
@@ -83,11 +84,6 @@ inline constexpr bool kHasVectorLanes = ZEMBROVIK_DIVIDES_IN_LANES;
 #define ZEMBROVIK_END_TARGET ZEMBROVIK_PRAGMA(GCC pop_options)
 #endif
 
-struct WheelDivisors {
-  std::uint32_t base;   // of the stretch found
-  std::uint64_t lanes;  // bit k: base + kWheelOffsets[k] divides n; 0 when none was found
-};
-
 struct LaneDivider {
   const char* name;
   bool in_lanes;  // false for the integers, which the scan divides one at a time instead
@@ -109,8 +105,3 @@ std::uint32_t integer_odd_numbers(std::uint64_t n, std::uint32_t base);
 
 // The offsets of odd_numbers(): the 16 odd numbers from an even base.
 inline constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-
-// The first divisor of the stretch at `base`, as the searches compare it
-// with the root.
-inline constexpr std::uint32_t kFirstWheelOffset = kWheelOffsets[0];
-static_assert(kWheelOffsets.size() <= 64, "a stretch's lanes fit WheelDivisors::lanes");

@@ -34,14 +34,16 @@ std::uint32_t dividing_offsets_in_integers(std::uint64_t n, std::uint64_t base,
   return static_cast<std::uint32_t>(dividing_offsets_in(n, base, offsets, last));
 }
 
-// A stretch is only tried up to the root.
+// A stretch's divisors up to the root, each a division of its own.
+struct IntegerStretch {
+  std::uint32_t n;
+  std::uint32_t root;
+
+  std::uint64_t lanes(std::uint32_t base) const { return dividing_offsets_in(n, base, kWheelOffsets, root); }
+};
+
 WheelDivisors first_wheel_divisors(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
-    if (const std::uint64_t lanes = dividing_offsets_in(n, base, kWheelOffsets, root); lanes != 0) {
-      return {base, lanes};
-    }
-  }
-  return {base, 0};
+  return search_stretches(IntegerStretch{n, root}, base, root);
 }
 
 }  // namespace
