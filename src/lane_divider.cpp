@@ -62,20 +62,8 @@ bool processor_runs(LaneWidth width) {
   return width == LaneWidth::integers || width == LaneWidth::lanes128;
 }
 
-// The divider the program starts with: at its first division it chooses
-// the widest width and hands that division on.
-WheelDivisors first_wheel_divisors_in_widest(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  use_lane_width(widest_lane_width());
-  return chosen_divider->first_wheel_divisors(n, base, root);
-}
-
-std::uint32_t odd_numbers_in_widest(std::uint64_t n, std::uint32_t base) {
-  use_lane_width(widest_lane_width());
-  return chosen_divider->odd_numbers(n, base);
-}
-
-constexpr LaneDivider kWidestLanes{"the widest lanes the processor has, chosen at the first division", true,
-                                   first_wheel_divisors_in_widest, odd_numbers_in_widest};
+// The divider the program uses, once chosen.
+constinit const LaneDivider* chosen_divider = nullptr;
 
 }  // namespace
 
@@ -94,6 +82,11 @@ LaneWidth widest_lane_width() noexcept {
 
 const char* lane_width_name(LaneWidth width) noexcept { return entry(width).name; }
 
-constinit const LaneDivider* chosen_divider = &kWidestLanes;
+const LaneDivider& chosen_lane_divider() {
+  if (chosen_divider == nullptr) {
+    chosen_divider = &lane_divider(widest_lane_width());
+  }
+  return *chosen_divider;
+}
 
 void use_lane_width(LaneWidth width) { chosen_divider = &lane_divider(width); }

@@ -4,12 +4,13 @@
 // Contract: the program divides through chosen_lane_divider(), the divider
 // of widest_lane_width(): the widest width this build has whose instructions
 // the processor reports and whose registers the operating system saves. The
-// widths stand in one table (lane_divider.cpp). The chosen divider starts,
-// constant-initialised, as one that chooses at the first division and hands
-// it on, so that no dynamic initializer's order matters; the choice is the
-// same on Linux and Windows, and stays. Tests and the benchmark may choose
-// another width the processor has with use_lane_width(); every width gives
-// the same answers (lane_widths.h).
+// widths stand in one table (lane_divider.cpp). The first call of
+// chosen_lane_divider() makes the choice, which then stays; it is held in
+// lane_divider.cpp alone, constant-initialised to none, so that no dynamic
+// initializer's order matters, and the choice is the same on Linux and
+// Windows. Tests and the benchmark may choose another width the processor
+// has with use_lane_width(); every width gives the same answers
+// (lane_widths.h).
 #pragma once
 
 #include <array>
@@ -39,10 +40,8 @@ const LaneDivider& lane_divider(LaneWidth width) noexcept;
 // The widest width the processor has.
 LaneWidth widest_lane_width() noexcept;
 
-// The divider the program uses.
-extern const LaneDivider* chosen_divider;
-
-inline const LaneDivider& chosen_lane_divider() { return *chosen_divider; }
+// The divider the program uses; the first call chooses it.
+const LaneDivider& chosen_lane_divider();
 
 // Makes every later call of chosen_lane_divider() divide in `width`, which
 // the processor must have: for tests and the benchmark.

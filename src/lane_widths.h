@@ -5,13 +5,19 @@
 // Contract: every divider below answers exactly, for every argument in its
 // domain; the lane width only changes how fast.
 // - first_wheel_divisors(n, base, root), for n < 2^32, a base that is a
-//   multiple of kWheelStretch and root < 2^31: among the stretches of the
+//   multiple of kWheelStretch and root < 2^31, searches the stretches of the
 //   wheel from `base` on whose first divisor (base + 11) is at most `root`,
-//   the first in which some of its 48 divisors base + kWheelOffsets[k] up to
-//   `root` divide n, with bit k set for each of them; lanes 0 when none has
-//   one. A width may also set the bits of that stretch's divisors above
-//   `root` that divide n (the vector widths try the whole stretch; the
-//   integers stop at the root).
+//   in turn (wheel.h), and returns the first stretch in which it finds a
+//   divisor base + kWheelOffsets[k] of n, with bit k set for each divisor it
+//   found there; lanes 0, and the base after the last stretch searched, when
+//   it finds none. What a width tries differs above the root only: the
+//   vector widths try all 48 divisors of each stretch, the integers only
+//   those up to `root`. So every divisor of n up to `root` in the stretches
+//   before the one returned is absent, and every one in the returned stretch
+//   is found; a vector width may also return a stretch, even one whose first
+//   divisor is at most `root` but whose divisors of n all lie above it, that
+//   the integers pass over: first_wheel_divisors(381, 0, 19) is {0, the lane
+//   of 127} in lanes, {210, 0} in integers. Its callers take either.
 // - odd_numbers(n, base), for any n < 2^64 and an even base below 2^31: bit
 //   k (0 ... 15) is set when base + 2k + 1 divides n.
 // Below kExactInFloat both divide in float lanes, below kExactInDouble in

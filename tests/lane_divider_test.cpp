@@ -173,7 +173,7 @@ INSTANTIATE_LANE_WIDTHS(LaneDividerTest);
 TEST(LaneDividerChoice, TheProgramDividesInTheWidestWidthTheProcessorHas) {
   const LaneWidth widest = widest_lane_width();
   EXPECT_TRUE(processor_has(widest));
-  // Chosen at the first division, if none has been made yet.
+  // Chosen at the first call, if none has been made yet.
   EXPECT_EQ(chosen_lane_divider().odd_numbers(15, 0), 0b10000111U) << "1, 3, 5 and 15 divide 15";
   EXPECT_EQ(&chosen_lane_divider(), &lane_divider(widest));
   for (const LaneWidth width : kLaneWidths) {
