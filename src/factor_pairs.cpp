@@ -37,6 +37,7 @@ namespace {
 struct PairTally {
   std::int64_t limit = 0;           // of the admissible sums
   std::int64_t smaller_addend = 0;  // of the split being examined
+  std::int64_t admissible_sum = 0;  // known to be admissible, 0 for none
   int admissible_at_or_above = 0;
   PendingPrimeTests pending;
 };
@@ -60,6 +61,9 @@ bool settle_pending_pairs(PairTally& tally) {
     return true;
   }
   const bool below = factor < tally.smaller_addend;
+  if (sum == tally.admissible_sum) {
+    return count_admissible_pair(below, tally);
+  }
   switch (quick_primality(static_cast<std::uint32_t>(sum - 2))) {
     case QuickPrimality::composite:
       return count_admissible_pair(below, tally);
@@ -328,7 +332,7 @@ bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, S
 // addend and on a second admissible pair), but small factors fail it
 // soonest, and most tests fail within the first stretches.
 template <typename Division, typename Number>
-bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_addend) {
+bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_addend, std::int64_t admissible_sum) {
   // A pair's sum i + p/i falls as i grows towards the root, and stays within
   // the limit from the smaller root r of i^2 - limit*i + p on. As
   // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
@@ -355,6 +359,7 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit;
   tally.smaller_addend = smaller_addend;
+  tally.admissible_sum = admissible_sum;
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }
@@ -371,7 +376,8 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
 
 }  // namespace
 
-bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t smaller_addend) {
+bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t smaller_addend,
+                        std::int64_t admissible_sum) {
   // Pairs have sums of at least 4, odd ones at least 5. An odd product has
   // only pairs of odd factors, whose sums are even; a product above
   // limit^2 / 4 has no pair with a sum within the limit.
@@ -379,11 +385,13 @@ bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t s
     return true;
   }
   if (product <= UINT32_MAX) {
-    return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product), limit,
-                                                             smaller_addend);
+    return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product), limit, smaller_addend,
+                                                             admissible_sum);
   }
   if (static_cast<std::uint64_t>(product) < kExactInDouble) {
-    return scan_factor_pairs<DoubleDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend);
+    return scan_factor_pairs<DoubleDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend,
+                                                            admissible_sum);
   }
-  return scan_factor_pairs<IntegerDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend);
+  return scan_factor_pairs<IntegerDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend,
+                                                           admissible_sum);
 }

@@ -39,6 +39,7 @@ void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
+  state.admissible_sum = sum;
   // Each split is tried once, in two passes. The most likely to pass come
   // first: the even x whose sum - x may be prime, by their factors 2, most
   // first. The product test of x = m * 2^k factors only up to limit >> k

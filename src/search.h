@@ -33,8 +33,9 @@ using SplitTest = bool (*)(std::int64_t sum, std::int64_t x);
 // and tests the product (sum - x) * x.
 bool passes_product_test_of_split(std::int64_t sum, std::int64_t x);
 
-// Examines one odd sum against search_state.limit: hands the pair to `sink`
-// when exactly one of its splits passes `passes`, the product test unless a
+// Examines one odd sum whose sum - 2 is not prime against
+// search_state.limit: hands the pair to `sink` when exactly one of its
+// splits passes `passes`, the product test unless a
 // test watches the splits with its own.
 void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes = passes_product_test_of_split);
 

@@ -44,4 +44,25 @@ TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
   EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
 }
 
+// The search hands on the sum it examines, whose sum - 2 is not prime, so
+// that its pairs skip their prime test: the answers must be the plain
+// test's, for every split of the sums up to one above the limit, an even
+// limit's sum above it (not admissible, whatever its sum - 2) included.
+TEST(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
+  EXPECT_TRUE(judge_factor_pairs(30, 16, 2, 17)) << "(5,6) is the only admissible pair; 17 is above the limit";
+  for (const std::int64_t limit : {16, 100, 1000, 2372}) {
+    for (std::int64_t sum = 5; sum <= limit + 1; sum += 2) {
+      if (plain_is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+        continue;
+      }
+      for (std::int64_t x = 2; x <= sum / 2; ++x) {
+        const std::int64_t product = (sum - x) * x;
+        ASSERT_EQ(judge_factor_pairs(product, limit, x, sum),
+                  plain_passes_product_test<std::int64_t>(product, limit, x))
+            << "sum " << sum << ", x " << x << ", limit " << limit;
+      }
+    }
+  }
+}
+
 }  // namespace
