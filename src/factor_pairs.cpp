@@ -194,8 +194,8 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
     PairTally& tally;
   } context{walk, tally};
   const FoundPiece found{[](void* opaque, std::uint64_t piece, int power) {
-                           auto& [walk, tally] = *static_cast<Context*>(opaque);
-                           return add_prime(walk, static_cast<Number>(piece), power, tally);
+                           const Context& into = *static_cast<Context*>(opaque);
+                           return add_prime(into.walk, static_cast<Number>(piece), power, into.tally);
                          },
                          &context};
   const std::uint64_t bound = static_cast<std::uint64_t>(tally.limit) >> walk.twos;
