@@ -251,7 +251,8 @@ struct ScanStream {
 // Judges the pair of a multiplier of the stream that divides the odd part.
 // False when the product test fails on it.
 template <typename Number>
-bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream, std::uint32_t multiplier, PairTally& tally) {
+[[gnu::always_inline]] inline bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream,
+                                                    std::uint32_t multiplier, PairTally& tally) {
   const std::uint64_t quotient = odd_part / multiplier;
   const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
   const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;

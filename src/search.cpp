@@ -9,7 +9,8 @@ namespace {
 
 // Tests the split (x, sum - x). True when the sum is settled by it: a split
 // had already passed, so this one is the second.
-bool is_second_passing_split(std::int64_t sum, std::int64_t x, SplitTest passes) {
+template <typename Test>
+bool is_second_passing_split(std::int64_t sum, std::int64_t x, Test passes) {
   SearchState& state = search_state;
   if (!passes(sum, x)) {
     return false;
@@ -35,24 +36,42 @@ bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
   return passes_product_test((sum - x) * x);
 }
 
-void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
+namespace {
+
+// The two passes over the splits, with the split test `passes`: a template,
+// so that the program's own test is called directly.
+template <typename Test>
+void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
   state.admissible_sum = sum;
-  // Each split is tried once, in two passes. The most likely to pass come
-  // first: the even x whose sum - x may be prime, by their factors 2, most
-  // first. The product test of x = m * 2^k factors only up to limit >> k
-  // (factor_pairs.h), so the splits with the most factors 2 cost least,
-  // and with a prime sum - x their products have few factor pairs of odd
-  // sum: a power of 2 only the split's own. Then every other x.
+  // Each split is tried once. The most likely to pass come first: the even
+  // x = m * 2^k (m odd) whose sum - x may be prime, by their factors 2, most
+  // first. The product test factors only up to limit >> k (factor_pairs.h),
+  // so the splits with the most factors 2 cost least, and with a prime
+  // sum - x their products have few factor pairs of odd sum: a power of 2
+  // only the split's own. An m >= 3 adds the pair (2^k, m * (sum - x)): for
+  // a sum above a third of the limit its sum lies above the limit as a rule,
+  // and those splits pass as often as the powers; for a smaller sum it lies
+  // within the limit and is admissible nearly always, failing the split, so
+  // the powers of 2 come first there and the other multiples after them.
+  // Then every other x, in ascending order.
   std::int64_t largest_power = 2;
   while (largest_power * 2 <= state.half) {
     largest_power *= 2;
   }
+  const bool multiples_with_powers = 3 * sum > state.limit;
+  if (!multiples_with_powers) {
+    for (std::int64_t power = largest_power; power >= 2; power /= 2) {
+      if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
+        return;
+      }
+    }
+  }
   for (std::int64_t power = largest_power; power >= 2; power /= 2) {
     // The x with exactly this power of 2: its odd multiples.
-    for (std::int64_t x = power; x <= state.half; x += 2 * power) {
+    for (std::int64_t x = multiples_with_powers ? power : 3 * power; x <= state.half; x += 2 * power) {
       if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
         return;
       }
@@ -65,6 +84,16 @@ void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
   }
   if (state.found) {
     sink.write(sink.context, state.recorded_addend, sum - state.recorded_addend);
+  }
+}
+
+}  // namespace
+
+void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
+  if (passes == passes_product_test_of_split) {
+    examine_sum_with(sum, sink, [](std::int64_t of, std::int64_t x) { return passes_product_test_of_split(of, x); });
+  } else {
+    examine_sum_with(sum, sink, passes);
   }
 }
 

@@ -15,7 +15,8 @@
 // even x whose s - x the quick prime test does not find composite (those
 // pass most often), by their factors 2, most first: the product test of
 // x = m * 2^k factors only up to limit >> k (factor_pairs.h), so those cost
-// least. Then every other x, in ascending order.
+// least; below a third of the limit the powers of 2 among them come before
+// the rest, which fail as a rule there. Then every other x, ascending.
 #pragma once
 
 #include <cstdint>

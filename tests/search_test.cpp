@@ -108,9 +108,11 @@ struct TriedSplits {
 
 // Whatever the order, each split of a sum is tried once, none left out,
 // until a second one passes: sums on both sides of powers of 2 (where the
-// passes over even x change octave), and sums near 2^31.
-TEST_F(Search, TriesEverySplitOnceUntilTheSecondPasses) {
-  search_state.limit = 2147483647;
+// passes over even x change octave), below a third of the limit and above.
+class SearchTries : public Search, public testing::WithParamInterface<std::int32_t> {};
+
+TEST_P(SearchTries, EverySplitOnceUntilTheSecondPasses) {
+  search_state.limit = GetParam();
   std::vector<std::int64_t> sums;
   for (std::int64_t sum = 5; sum <= 2101; sum += 2) {
     sums.push_back(sum);
@@ -164,6 +166,8 @@ TEST_F(Search, TriesEverySplitOnceUntilTheSecondPasses) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, SearchTries, testing::Values(2147483647, 1000));
 
 // The splits in plain ascending order, with the same product test: the pair
 // of the sum, or "" when none or more than one split passes.
