@@ -42,8 +42,11 @@ static_assert(kWheelOffsets.size() <= 64, "a stretch's lanes fit WheelDivisors::
 
 // The wheel search stretch by stretch, from `base` while a stretch's first
 // divisor is at most `root`. Stretch::lanes(base) gives a stretch's lanes.
+// Always inlined: defined outside a lane width's target region, it would
+// otherwise be compiled for the baseline, and could not inline the lanes of
+// a width compiled for more.
 template <typename Stretch>
-WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base, std::uint32_t root) {
+[[gnu::always_inline]] inline WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base, std::uint32_t root) {
   for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
     if (const std::uint64_t lanes = stretch.lanes(base); lanes != 0) {
       return {base, lanes};
