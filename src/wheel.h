@@ -46,7 +46,8 @@ static_assert(kWheelOffsets.size() <= 64, "a stretch's lanes fit WheelDivisors::
 // otherwise be compiled for the baseline, and could not inline the lanes of
 // a width compiled for more.
 template <typename Stretch>
-[[gnu::always_inline]] inline WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base, std::uint32_t root) {
+[[gnu::always_inline]] inline WheelDivisors search_stretches(const Stretch& stretch, std::uint32_t base,
+                                                             std::uint32_t root) {
   for (; base + kFirstWheelOffset <= root; base += kWheelStretch) {
     if (const std::uint64_t lanes = stretch.lanes(base); lanes != 0) {
       return {base, lanes};
