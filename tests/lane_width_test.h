@@ -11,7 +11,8 @@ class LaneWidthTest : public testing::TestWithParam<LaneWidth> {
  protected:
   void SetUp() override {
     if (!build_has(GetParam())) {
-      GTEST_SKIP() << lane_width_name(GetParam()) << ": this build does not have them (not compiled for this target)";
+      GTEST_SKIP() << lane_width_name(GetParam())
+                   << ": this build does not have them, not being compiled for this target";
     }
     if (!processor_has(GetParam())) {
       GTEST_SKIP() << lane_width_name(GetParam()) << ": this processor, or its operating system, does not run them";
