@@ -95,9 +95,27 @@ ZEMBROVIK_IEEE_DIVISION_END
 // rounded, and for n < kExactInDouble no root of a non-square lies within
 // rounding of the next whole number (sqrt((m + 1)^2 - 1) is more than
 // 1 / (2m + 2) below m + 1, more than half a unit in the last place of
-// m + 1 < 2^26), so truncating it is exact.
+// m + 1 < 2^26), so truncating it is exact. On the x87 (32-bit x86 without
+// SSE) the root is taken digit by digit in integers instead: truncating a
+// double there changes the rounding mode twice, which cost a tenth of the
+// i386 build's time at 10^6.
 inline std::uint32_t square_root_32(std::uint32_t n) {
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+  // Each step fixes one bit of the root, from the highest: `bit` is the
+  // square of that bit's value, and n keeps what the root so far leaves.
+  std::uint32_t root = 0;
+  for (std::uint32_t bit = std::uint32_t{1} << 30; bit != 0; bit >>= 2) {
+    if (n >= root + bit) {
+      n -= root + bit;
+      root = (root >> 1) + bit;
+    } else {
+      root >>= 1;
+    }
+  }
+  return root;
+#else
   return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
+#endif
 }
 
 // The two ways of dividing a trial loop is written for: Division::divides(n, d).

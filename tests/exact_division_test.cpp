@@ -23,6 +23,21 @@ TEST(DividesInDouble, IsExactOnBothSidesOfTheEndOfExactDoublesAndUpTo2To64) {
   EXPECT_FALSE(divides_in_double(UINT64_MAX - 1, 3));
 }
 
+// Around every square, at both ends of the range and across its octaves, in
+// the way each target takes the root.
+TEST(SquareRoot32, IsTheWholeRootAroundSquares) {
+  for (std::uint64_t root = 0; root <= 65535; root += root < 1024 ? 1 : 61) {
+    const std::uint64_t square = root * root;
+    ASSERT_EQ(square_root_32(static_cast<std::uint32_t>(square)), root);
+    ASSERT_EQ(square_root_32(static_cast<std::uint32_t>(square + 2 * root)), root);
+    if (square > 0) {
+      ASSERT_EQ(square_root_32(static_cast<std::uint32_t>(square - 1)), root - 1);
+    }
+  }
+  EXPECT_EQ(square_root_32(UINT32_MAX), 65535U);
+  EXPECT_EQ(square_root_32(65535U * 65535U), 65535U);
+}
+
 TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
   const auto check = [](auto divides, std::uint32_t d) {
     for (const std::uint32_t n :
