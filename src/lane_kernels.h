@@ -8,6 +8,8 @@
 //   W::splat(Real), W::load(const Real*)
 //                                   a register of Real lanes, all the same or
 //                                   from memory
+//   W::splat_whole(std::int32_t)    a register of float lanes, all the whole
+//                                   number converted in the lanes, to nearest
 //   W::whole_quotients(n, divisors) bit k set where the k-th quotient
 //                                   n / divisor is whole (one IEEE division
 //                                   a lane, exact below kExactInFloat and
@@ -53,6 +55,30 @@ constexpr std::array<Real, Count> offsets_as(const std::array<std::uint32_t, Cou
   return reals;
 }
 
+// n < 2^52 in every double lane, made in the lanes themselves: the double
+// whose bits are those of 2^52 with n in its mantissa is 2^52 + n exactly,
+// and taking 2^52 away is exact. No scalar conversion is made, which a
+// 32-bit x86 build would make on the x87, through memory.
+template <typename Width>
+[[gnu::always_inline]] inline RegisterOf<Width, double> whole_in_double_lanes(std::uint64_t n) {
+  constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
+  constexpr double kTwoTo52 = 4503599627370496.0;
+  return Width::splat(std::bit_cast<double>(kTwoTo52Bits | n)) - Width::splat(kTwoTo52);
+}
+
+// A whole number in every Real lane, converted in the lanes themselves, as
+// static_cast would (floats to nearest, exact below 2^24; doubles exactly,
+// below 2^52): a 32-bit x86 build would convert it on the x87, through
+// memory, once a stretch. Floats take it below 2^31.
+template <typename Width, typename Real>
+[[gnu::always_inline]] inline RegisterOf<Width, Real> whole_in_lanes(std::uint64_t n) {
+  if constexpr (sizeof(Real) == sizeof(float)) {
+    return Width::splat_whole(static_cast<std::int32_t>(n));
+  } else {
+    return whole_in_double_lanes<Width>(n);
+  }
+}
+
 // Bit i set where base + offsets[i] divides n, for every offset at once:
 // as many registers as the offsets fill.
 template <typename Width, typename Real, std::size_t Count>
@@ -76,7 +102,7 @@ struct WholeQuotientStretch {
   RegisterOf<Width, Real> dividend;
 
   std::uint64_t lanes(std::uint32_t base) const {
-    return dividing_offsets<Width, Real>(dividend, Width::splat(static_cast<Real>(base)), kOffsets);
+    return dividing_offsets<Width, Real>(dividend, whole_in_lanes<Width, Real>(base), kOffsets);
   }
 };
 
@@ -102,7 +128,7 @@ struct RemainderStretch {
 
 template <typename Width, typename Real>
 WheelDivisors wheel_search_in(std::uint32_t n, std::uint32_t base, std::uint32_t root) {
-  return search_stretches(WholeQuotientStretch<Width, Real>{Width::splat(static_cast<Real>(n))}, base, root);
+  return search_stretches(WholeQuotientStretch<Width, Real>{whole_in_lanes<Width, Real>(n)}, base, root);
 }
 
 // Floats below kExactInFloat, doubles above it. A width that checks
@@ -132,17 +158,6 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
   }
 }
 
-// n < 2^52 in every double lane, made in the lanes themselves: the double
-// whose bits are those of 2^52 with n in its mantissa is 2^52 + n exactly,
-// and taking 2^52 away is exact. No scalar conversion is made, which a
-// 32-bit x86 build would make on the x87, through memory.
-template <typename Width>
-[[gnu::always_inline]] inline RegisterOf<Width, double> whole_in_double_lanes(std::uint64_t n) {
-  constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
-  constexpr double kTwoTo52 = 4503599627370496.0;
-  return Width::splat(std::bit_cast<double>(kTwoTo52Bits | n)) - Width::splat(kTwoTo52);
-}
-
 // A base that a float cannot hold only meets an n below it: divisors above
 // n divide nothing but 0, and their quotients stay below 1 however they
 // round.
@@ -150,13 +165,13 @@ template <typename Width>
 std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   if (n < kExactInFloat) {
     static constexpr auto kOffsets = offsets_as<float>(kOddOffsets);
-    return static_cast<std::uint32_t>(dividing_offsets<Width, float>(Width::splat(static_cast<float>(n)),
-                                                                     Width::splat(static_cast<float>(base)), kOffsets));
+    return static_cast<std::uint32_t>(dividing_offsets<Width, float>(whole_in_lanes<Width, float>(n),
+                                                                     whole_in_lanes<Width, float>(base), kOffsets));
   }
   if (n < kExactInDouble) {
     static constexpr auto kOffsets = offsets_as<double>(kOddOffsets);
     return static_cast<std::uint32_t>(dividing_offsets<Width, double>(
-        whole_in_double_lanes<Width>(n), Width::splat(static_cast<double>(base)), kOffsets));
+        whole_in_lanes<Width, double>(n), whole_in_lanes<Width, double>(base), kOffsets));
   }
   return integer_odd_numbers(n, base);
 }

@@ -55,6 +55,7 @@ struct Lanes128 {
 
   static Floats splat(float value) { return Floats{} + value; }
   static Doubles splat(double value) { return Doubles{} + value; }
+  static Floats splat_whole(std::int32_t value) { return __builtin_convertvector(FloatFlags{} + value, Floats); }
   static Floats load(const float* values) {
     Floats lanes;
     std::memcpy(&lanes, values, sizeof lanes);

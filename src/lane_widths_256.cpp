@@ -22,6 +22,7 @@ struct Lanes256 {
 
   static __m256 splat(float value) { return _mm256_set1_ps(value); }
   static __m256d splat(double value) { return _mm256_set1_pd(value); }
+  static __m256 splat_whole(std::int32_t value) { return _mm256_cvtepi32_ps(_mm256_set1_epi32(value)); }
   static __m256 load(const float* values) { return _mm256_loadu_ps(values); }
   static __m256d load(const double* values) { return _mm256_loadu_pd(values); }
 

@@ -22,6 +22,8 @@ struct Lanes512 {
 
   static __m512 splat(float value) { return _mm512_set1_ps(value); }
   static __m512d splat(double value) { return _mm512_set1_pd(value); }
+  // (Converted in the masked form, as the checks below are.)
+  static __m512 splat_whole(std::int32_t value) { return _mm512_maskz_cvtepi32_ps(0xFFFF, _mm512_set1_epi32(value)); }
   static __m512 load(const float* values) { return _mm512_loadu_ps(values); }
   static __m512d load(const double* values) { return _mm512_loadu_pd(values); }
 
