@@ -165,13 +165,13 @@ template <typename Width>
 std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   if (n < kExactInFloat) {
     static constexpr auto kOffsets = offsets_as<float>(kOddOffsets);
-    return static_cast<std::uint32_t>(dividing_offsets<Width, float>(whole_in_lanes<Width, float>(n),
-                                                                     whole_in_lanes<Width, float>(base), kOffsets));
+    return static_cast<std::uint32_t>(
+        dividing_offsets<Width, float>(whole_in_lanes<Width, float>(n), whole_in_lanes<Width, float>(base), kOffsets));
   }
   if (n < kExactInDouble) {
     static constexpr auto kOffsets = offsets_as<double>(kOddOffsets);
-    return static_cast<std::uint32_t>(dividing_offsets<Width, double>(
-        whole_in_lanes<Width, double>(n), whole_in_lanes<Width, double>(base), kOffsets));
+    return static_cast<std::uint32_t>(dividing_offsets<Width, double>(whole_in_lanes<Width, double>(n),
+                                                                      whole_in_lanes<Width, double>(base), kOffsets));
   }
   return integer_odd_numbers(n, base);
 }
