@@ -314,7 +314,7 @@ template <typename Number>
 bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, ScanStream& even_factors,
                            PairTally& tally) {
   const LaneDivider& divider = chosen_lane_divider();
-  if (kHasVectorLanes && divider.in_lanes) {
+  if (kHasVectorLanes && &divider != &kIntegerLanes) {
     const std::uint32_t odd_lanes = divider.odd_numbers(odd_part, odd_factors.base);
     const std::uint32_t even_lanes = divider.odd_numbers(odd_part, even_factors.base);
     return judge_dividing_lanes(odd_part, twos, odd_factors, odd_lanes, tally) &&

@@ -35,10 +35,10 @@
 // searches over them inside its target region (ZEMBROVIK_BEGIN_TARGET), so
 // that no other code needs more than the target's baseline. On 32-bit x86,
 // whose baseline (Debian's i386) has no SSE, the 128-bit lanes have their
-// target region too. Every lane is an SSE register there; only the
-// conversion of a whole number to the float or double that a register is
-// filled with may pass through the x87, which makes it exactly as SSE would
-// (a single rounding to nearest, of a value the x87 holds exactly).
+// target region too. Every lane is an SSE register there, filled with whole
+// numbers in the lanes themselves (lane_kernels.h); only the float of the
+// dividend for the remainder check, once a search, is converted on the x87,
+// which rounds it once, as SSE would.
 #pragma once
 
 #include <array>
@@ -92,7 +92,6 @@ inline constexpr bool kHasVectorLanes = ZEMBROVIK_DIVIDES_IN_LANES;
 
 struct LaneDivider {
   const char* name;
-  bool in_lanes;  // false for the integers, which the scan divides one at a time instead
   WheelDivisors (*first_wheel_divisors)(std::uint32_t n, std::uint32_t base, std::uint32_t root);
   std::uint32_t (*odd_numbers)(std::uint64_t n, std::uint32_t base);
 };

@@ -56,7 +56,7 @@ ZEMBROVIK_IEEE_DIVISION_END
 
 #include "lane_kernels.h"
 
-const LaneDivider k512BitLanes{"512-bit lanes (AVX-512F)", true, wheel_search<Lanes512>, odd_numbers_in<Lanes512>};
+const LaneDivider k512BitLanes{"512-bit lanes (AVX-512F)", wheel_search<Lanes512>, odd_numbers_in<Lanes512>};
 
 ZEMBROVIK_END_TARGET
 

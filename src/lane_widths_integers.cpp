@@ -52,4 +52,4 @@ std::uint32_t integer_odd_numbers(std::uint64_t n, std::uint32_t base) {
   return dividing_offsets_in_integers(n, base, kOddOffsets);
 }
 
-const LaneDivider kIntegerLanes{"integers", false, first_wheel_divisors, integer_odd_numbers};
+const LaneDivider kIntegerLanes{"integers", first_wheel_divisors, integer_odd_numbers};
