@@ -29,17 +29,15 @@ bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
   return quick_primality(static_cast<std::uint32_t>(sum - x)) != QuickPrimality::composite;
 }
 
-}  // namespace
-
+// The product test of the split: sets the smaller addend, and tests the
+// product.
 bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
   search_state.smaller_addend = x;
   return passes_product_test((sum - x) * x);
 }
 
-namespace {
-
-// The two passes over the splits, with the split test `passes`: a template,
-// so that the program's own test is called directly.
+// The passes over the splits, with the split test `passes`: a template, so
+// that the program's own test is called directly.
 template <typename Test>
 void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   SearchState& state = search_state;
@@ -89,13 +87,11 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
 
 }  // namespace
 
-void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) {
-  if (passes == passes_product_test_of_split) {
-    examine_sum_with(sum, sink, [](std::int64_t of, std::int64_t x) { return passes_product_test_of_split(of, x); });
-  } else {
-    examine_sum_with(sum, sink, passes);
-  }
+void examine_sum(std::int64_t sum, PairSink sink) {
+  examine_sum_with(sum, sink, [](std::int64_t of, std::int64_t x) { return passes_product_test_of_split(of, x); });
 }
+
+void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes) { examine_sum_with(sum, sink, passes); }
 
 void run_search(std::int32_t limit, PairSink sink) {
   search_state.limit = limit;

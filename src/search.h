@@ -27,17 +27,15 @@ struct PairSink {
   void* context;
 };
 
+// Examines one odd sum whose sum - 2 is not prime against
+// search_state.limit: hands the pair to `sink` when exactly one of its
+// splits passes the product test.
+void examine_sum(std::int64_t sum, PairSink sink);
+
 // The test of one split (x, sum - x).
 using SplitTest = bool (*)(std::int64_t sum, std::int64_t x);
 
-// The product test of the split: sets search_state's smaller addend to x
-// and tests the product (sum - x) * x.
-bool passes_product_test_of_split(std::int64_t sum, std::int64_t x);
-
-// Examines one odd sum whose sum - 2 is not prime against
-// search_state.limit: hands the pair to `sink` when exactly one of its
-// splits passes `passes`, the product test unless a
-// test watches the splits with its own.
-void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes = passes_product_test_of_split);
+// The same with the splits tested by `passes`, for a test that watches them.
+void examine_sum(std::int64_t sum, PairSink sink, SplitTest passes);
 
 void run_search(std::int32_t limit, PairSink sink);
