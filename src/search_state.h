@@ -2,8 +2,8 @@
 //
 // Contract: the search (search.cpp) writes every field; the product test
 // (number_tests.cpp) reads the limit, the smaller addend and the sum known
-// to be admissible, once at its entry, and changes nothing. Sums and addends are 64-bit, so no product of
-// two of them wraps for any 32-bit limit.
+// to be admissible, once at its entry, and changes nothing. Sums and addends
+// are 64-bit, so no product of two of them wraps for any 32-bit limit.
 #pragma once
 
 #include <cstdint>
