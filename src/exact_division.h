@@ -44,6 +44,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "sse2_scalars.h"
+
 #if defined(__FAST_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__ASSOCIATIVE_MATH__)
 #error "exact division needs IEEE division: no -ffast-math, -Ofast, -freciprocal-math, -funsafe-math-optimizations"
 #endif
@@ -82,6 +84,11 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
   if (n >= kExactInDouble) {
     return n % d == 0;
   }
+#if ZEMBROVIK_X87_SCALARS
+  if (processor_has_sse2()) {
+    return sse2_divides(n, d);
+  }
+#endif
   // Both below 2^63 here (d <= n, or the quotient is below 1 and not whole
   // unless n is 0): signed conversions, a single instruction each.
   const double quotient =
@@ -91,16 +98,31 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
 
 ZEMBROVIK_IEEE_DIVISION_END
 
-// The whole square root of a 32-bit number: the double root is correctly
-// rounded, and for n < kExactInDouble no root of a non-square lies within
-// rounding of the next whole number (sqrt((m + 1)^2 - 1) is more than
-// 1 / (2m + 2) below m + 1, more than half a unit in the last place of
-// m + 1 < 2^26), so truncating it is exact. On the x87 (32-bit x86 without
-// SSE) the root is taken digit by digit in integers instead: truncating a
-// double there changes the rounding mode twice, which cost a tenth of the
+// The whole square root of n < kExactInDouble: the double root is correctly
+// rounded, and no root of a non-square lies within rounding of the next
+// whole number (sqrt((m + 1)^2 - 1) is more than 1 / (2m + 2) below m + 1,
+// more than half a unit in the last place of m + 1 < 2^26), so truncating
+// it is exact. On 32-bit x86 it is taken in SSE2 where the processor has it
+// (sse2_scalars.h).
+inline std::uint32_t square_root_below_2_52(std::uint64_t n) {
+#if ZEMBROVIK_X87_SCALARS
+  if (processor_has_sse2()) {
+    return sse2_square_root(n);
+  }
+#endif
+  // n < 2^52: a signed conversion, a single instruction.
+  return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(static_cast<std::int64_t>(n))));
+}
+
+// The whole square root of a 32-bit number, as above. On the x87 (32-bit x86
+// without SSE2) it is taken digit by digit in integers instead: truncating
+// a double there changes the rounding mode twice, which cost a tenth of the
 // i386 build's time at 10^6.
 inline std::uint32_t square_root_32(std::uint32_t n) {
-#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ != 0
+#if ZEMBROVIK_X87_SCALARS
+  if (processor_has_sse2()) {
+    return sse2_square_root(n);
+  }
   // Each step fixes one bit of the root, from the highest: `bit` is the
   // square of that bit's value, and n keeps what the root so far leaves.
   std::uint32_t root = 0;
@@ -114,7 +136,7 @@ inline std::uint32_t square_root_32(std::uint32_t n) {
   }
   return root;
 #else
-  return static_cast<std::uint32_t>(std::sqrt(static_cast<double>(n)));
+  return square_root_below_2_52(n);
 #endif
 }
 

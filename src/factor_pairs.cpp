@@ -350,7 +350,7 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // Below 2^52 the truncated double root is exact, and nothing waits for it
   // to be checked.
   const Number root = product < kExactInDouble
-                          ? static_cast<Number>(std::sqrt(static_cast<double>(product)))
+                          ? static_cast<Number>(square_root_below_2_52(product))
                           : static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
   // Each stream's first stretch starts at its lowest multiplier (rounded down
   // to even), as the pair that fails a test lies within a few numbers of it

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "nearly_whole_dividends.h"
 
@@ -18,6 +20,10 @@ TEST(DividesInDouble, IsExactOnBothSidesOfTheEndOfExactDoublesAndUpTo2To64) {
       }
     }
   }
+  // Divisors above the dividend, up to beyond the exact doubles.
+  EXPECT_FALSE(divides_in_double(kExactInDouble - 1, kExactInDouble));
+  EXPECT_FALSE(divides_in_double(5, std::uint64_t{1} << 60));
+  EXPECT_TRUE(divides_in_double(0, std::uint64_t{1} << 60));
   EXPECT_TRUE(divides_in_double(0, 7));
   EXPECT_TRUE(divides_in_double(UINT64_MAX, 3));
   EXPECT_FALSE(divides_in_double(UINT64_MAX - 1, 3));
@@ -36,6 +42,30 @@ TEST(SquareRoot32, IsTheWholeRootAroundSquares) {
   }
   EXPECT_EQ(square_root_32(UINT32_MAX), 65535U);
   EXPECT_EQ(square_root_32(65535U * 65535U), 65535U);
+}
+
+// Around squares of every octave up to the largest below 2^52, whose root
+// and its neighbours differ from the square in the last bits a double holds.
+TEST(SquareRootBelow2To52, IsTheWholeRootAroundSquares) {
+  constexpr std::uint64_t kLargestRoot = (std::uint64_t{1} << 26) - 1;
+  std::vector<std::uint64_t> roots{kLargestRoot, 67108859};
+  for (int bit = 1; bit < 26; ++bit) {
+    for (const std::uint64_t root :
+         {(std::uint64_t{1} << bit) - 1, std::uint64_t{1} << bit, (std::uint64_t{1} << bit) + 1}) {
+      roots.push_back(root);
+    }
+  }
+  for (const std::uint64_t root : roots) {
+    const std::uint64_t square = root * root;
+    if (square >= kExactInDouble) {
+      continue;
+    }
+    ASSERT_EQ(square_root_below_2_52(square - 1), root - 1) << root;
+    ASSERT_EQ(square_root_below_2_52(square), root) << root;
+    ASSERT_EQ(square_root_below_2_52(std::min(square + 2 * root, kExactInDouble - 1)), root) << root;
+  }
+  EXPECT_EQ(square_root_below_2_52(0), 0U);
+  EXPECT_EQ(square_root_below_2_52(kExactInDouble - 1), kLargestRoot);
 }
 
 TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
