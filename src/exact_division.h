@@ -155,14 +155,28 @@ struct DoubleDivision {
   }
 };
 
-// The inverse of the odd number d modulo 2^32, by Newton's iteration (each
-// step doubles the correct low bits, from 3).
+// The inverse of the odd number d modulo 2^32, by Newton's iteration: each
+// step doubles the correct low bits, from the 5 that 3d XOR 2 has right.
 constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
-  std::uint32_t inverse = d;
-  for (int step = 0; step < 4; ++step) {
+  std::uint32_t inverse = (3 * d) ^ 2;
+  for (int step = 0; step < 3; ++step) {
     inverse *= 2 - d * inverse;
   }
   return inverse;
+}
+
+// The quotient n / d of a multiple n of the odd number d, for a quotient
+// below 2^32. Where a division of Number is a library call (64 bits on a
+// 32-bit processor), by multiplying with d's inverse modulo 2^32: the
+// quotient q satisfies q * d = n modulo 2^32, and only q below 2^32 does.
+template <typename Number>
+std::uint32_t exact_quotient_32(Number n, std::uint32_t d) {
+  assert(d % 2 == 1 && n % d == 0 && n / d <= UINT32_MAX);
+  if constexpr (sizeof(Number) > sizeof(void*)) {
+    return static_cast<std::uint32_t>(n) * inverse_modulo_2_32(d);
+  } else {
+    return static_cast<std::uint32_t>(n / d);
+  }
 }
 
 // Multiplying by D's inverse maps the multiples of D onto

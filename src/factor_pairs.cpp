@@ -34,10 +34,13 @@ namespace {
 // The tally of one product test: the admissible pairs at or above the
 // smaller addend so far, and the pairs whose a - 2 is still to be proven.
 // A pending test is marked when its pair lies below the smaller addend.
+// Everything it holds is below 2^32, as every pair it judges has a sum
+// within the limit: 32-bit arithmetic, which a 32-bit processor does in one
+// instruction.
 struct PairTally {
-  std::int64_t limit = 0;           // of the admissible sums
-  std::int64_t smaller_addend = 0;  // of the split being examined
-  std::int64_t admissible_sum = 0;  // known to be admissible, 0 for none
+  std::uint32_t limit = 0;           // of the admissible sums
+  std::uint32_t smaller_addend = 0;  // of the split being examined, at most 2^32 - 1
+  std::uint32_t admissible_sum = 0;  // known to be admissible and within the limit, 0 for none
   int admissible_at_or_above = 0;
   PendingPrimeTests pending;
 };
@@ -53,18 +56,15 @@ bool settle_pending_pairs(PairTally& tally) {
   return !settled.decided;
 }
 
-// Judges the factor pair (factor, cofactor), whose sum is odd. False when
-// the product test fails on it.
-[[gnu::always_inline]] inline bool judge_pair(std::int64_t factor, std::int64_t cofactor, PairTally& tally) {
-  const std::int64_t sum = factor + cofactor;
-  if (sum > tally.limit) {
-    return true;
-  }
+// Judges the factor pair (factor, cofactor), whose sum is odd and within
+// the limit. False when the product test fails on it.
+[[gnu::always_inline]] inline bool judge_pair(std::uint32_t factor, std::uint32_t cofactor, PairTally& tally) {
+  const std::uint32_t sum = factor + cofactor;
   const bool below = factor < tally.smaller_addend;
   if (sum == tally.admissible_sum) {
     return count_admissible_pair(below, tally);
   }
-  switch (quick_primality(static_cast<std::uint32_t>(sum - 2))) {
+  switch (quick_primality(sum - 2)) {
     case QuickPrimality::composite:
       return count_admissible_pair(below, tally);
     case QuickPrimality::prime:
@@ -75,8 +75,29 @@ bool settle_pending_pairs(PairTally& tally) {
   if (is_full(tally.pending) && !settle_pending_pairs(tally)) {
     return false;
   }
-  add_pending(tally.pending, static_cast<std::uint32_t>(sum - 2), below);
+  add_pending(tally.pending, sum - 2, below);
   return true;
+}
+
+// Judges the pair of the odd divisor d of the product's odd part in one of
+// its two kinds, (d, odd_part / d * 2^twos) or (d * 2^twos, odd_part / d):
+// `factor` is d or d * 2^twos, at most the root, and `cofactor_shift` the
+// power of 2 the cofactor holds. A pair whose sum exceeds the limit is
+// passed over before its cofactor is divided out: the sum is within the
+// limit exactly when odd_part / d <= (limit - factor) >> cofactor_shift,
+// and as d divides odd_part, exactly when odd_part <= that bound times d, a
+// product of two 32-bit numbers. The cofactor of a pair within the limit is
+// then below 2^31 (exact_quotient_32). The factor is at most the root, and
+// the root of a product up to limit^2 / 4 at most limit / 2, so the bound
+// does not wrap.
+template <typename Number>
+[[gnu::always_inline]] inline bool judge_pair_of_divisor(Number odd_part, std::uint32_t d, std::uint32_t factor,
+                                                         int cofactor_shift, PairTally& tally) {
+  const std::uint32_t largest_quotient = (tally.limit - factor) >> cofactor_shift;
+  if (odd_part > std::uint64_t{largest_quotient} * d) {
+    return true;
+  }
+  return judge_pair(factor, exact_quotient_32(odd_part, d) << cofactor_shift, tally);
 }
 
 // The distinct odd primes of a number and their powers, found by trial
@@ -96,7 +117,7 @@ struct OddFactorization {
 // that is its smaller factor becomes known.
 template <typename Number>
 struct PairWalk {
-  Number product;
+  Number odd_part;   // the product without its factors 2
   int twos;          // the product's factors 2
   Number next_odd;   // the odd factors the scan has not judged start here
   Number next_even;  // and so do those that hold every factor 2
@@ -108,12 +129,15 @@ struct PairWalk {
 // two kinds of factor whose pair can have an odd sum, where the scan has not.
 template <typename Number>
 bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tally) {
-  if (divisor >= walk.next_odd && divisor <= walk.root && !judge_pair(divisor, walk.product / divisor, tally)) {
+  // Both factors lie at or below the root, below 2^31, when judged.
+  const auto odd_divisor = static_cast<std::uint32_t>(divisor);
+  if (divisor >= walk.next_odd && divisor <= walk.root &&
+      !judge_pair_of_divisor(walk.odd_part, odd_divisor, odd_divisor, walk.twos, tally)) {
     return false;
   }
   const Number even_factor = divisor << walk.twos;
   return even_factor < walk.next_even || even_factor > walk.root ||
-         judge_pair(even_factor, walk.product / even_factor, tally);
+         judge_pair_of_divisor(walk.odd_part, odd_divisor, static_cast<std::uint32_t>(even_factor), 0, tally);
 }
 
 // Judges the pairs of every known odd divisor whose power of the prime at
@@ -210,7 +234,7 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 template <typename Division, typename Number>
 bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even, PairTally& tally) {
   PairWalk<Number> walk;  // the factorization is filled as it is found
-  walk.product = product;
+  walk.odd_part = product >> twos;
   walk.twos = twos;
   walk.next_odd = next_odd;
   walk.next_even = next_even;
@@ -253,10 +277,7 @@ struct ScanStream {
 template <typename Number>
 [[gnu::always_inline]] inline bool judge_multiplier(Number odd_part, int twos, const ScanStream& stream,
                                                     std::uint32_t multiplier, PairTally& tally) {
-  const std::uint64_t quotient = odd_part / multiplier;
-  const std::uint64_t factor = std::uint64_t{multiplier} << stream.shift;
-  const std::uint64_t cofactor = stream.shift == 0 ? quotient << twos : quotient;
-  return judge_pair(static_cast<std::int64_t>(factor), static_cast<std::int64_t>(cofactor), tally);
+  return judge_pair_of_divisor(odd_part, multiplier, multiplier << stream.shift, stream.shift == 0 ? twos : 0, tally);
 }
 
 // Moves the stream on from a stretch that has been judged.
@@ -358,9 +379,9 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
   ScanStream even_factors{lowest_multiplier & ~1U, root >> twos, twos, false};
   PairTally tally;  // the pending tests are filled as they are used
-  tally.limit = limit;
-  tally.smaller_addend = smaller_addend;
-  tally.admissible_sum = admissible_sum;
+  tally.limit = static_cast<std::uint32_t>(limit);
+  tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
+  tally.admissible_sum = admissible_sum > 0 && admissible_sum <= limit ? static_cast<std::uint32_t>(admissible_sum) : 0;
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }

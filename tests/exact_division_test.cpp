@@ -68,6 +68,21 @@ TEST(SquareRootBelow2To52, IsTheWholeRootAroundSquares) {
   EXPECT_EQ(square_root_below_2_52(kExactInDouble - 1), kLargestRoot);
 }
 
+// Odd divisors of every size, with quotients up to the largest below 2^32;
+// on a 32-bit processor the 64-bit multiples divide by the inverse.
+TEST(ExactQuotient32, IsTheQuotientOfEveryMultiple) {
+  for (const std::uint32_t d : {1U, 3U, 5U, 255U, 65537U, 2147483647U, 4294967291U, UINT32_MAX}) {
+    ASSERT_EQ(d * inverse_modulo_2_32(d), 1U) << d;
+    for (const std::uint64_t quotient : {0ULL, 1ULL, 2ULL, 65535ULL, 2147483647ULL, 4294967295ULL}) {
+      const std::uint64_t n = quotient * d;
+      ASSERT_EQ(exact_quotient_32(n, d), quotient) << n << " / " << d;
+      if (n <= UINT32_MAX) {
+        ASSERT_EQ(exact_quotient_32(static_cast<std::uint32_t>(n), d), quotient) << n << " / " << d;
+      }
+    }
+  }
+}
+
 TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
   const auto check = [](auto divides, std::uint32_t d) {
     for (const std::uint32_t n :
