@@ -141,36 +141,54 @@ bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tall
 }
 
 // Judges the pairs of every known odd divisor whose power of the prime at
-// `index` lies above `old_power`: the divisors that prime's new power adds.
+// `index` lies above `old_power`: the divisors that prime's new power adds,
+// up to the root, as no larger one is the smaller factor of a pair. They
+// are counted through like a number whose digits are the primes' powers,
+// the lowest first, each from its least (old_power + 1 for the new prime,
+// 0 for the others); partial[i] holds the product of the digits from i on,
+// so a digit's step multiplies instead of dividing. Once a step makes a
+// divisor above the root, every divisor up to the next step of a higher
+// digit is larger still, as those only raise the lower digits or that one:
+// the count moves on to the higher digit.
 template <typename Number>
 bool judge_new_divisors(const PairWalk<Number>& walk, int index, int old_power, PairTally& tally) {
   const OddFactorization<Number>& factorization = walk.factorization;
-  std::array<int, 16> lowest{};
-  lowest[index] = old_power + 1;
-  std::array<int, 16> exponents = lowest;
-  std::array<Number, 16> raised{};  // primes[i]^(exponents[i] - lowest[i])
-  raised.fill(1);
-  Number divisor = 1;
-  for (int power = 0; power < lowest[index]; ++power) {
-    divisor *= factorization.primes[index];
+  const int count = factorization.count;
+  Number least_new_power = 1;
+  for (int power = 0; power <= old_power; ++power) {
+    least_new_power *= factorization.primes[index];
   }
+  std::array<int, 16> exponents;
+  std::array<Number, 17> partial;
+  partial[count] = 1;
+  // Sets digits count - 1 ... 0, from `below` down, to their least.
+  const auto start_digits_below = [&](int below) {
+    for (int digit = below - 1; digit >= 0; --digit) {
+      exponents[digit] = digit == index ? old_power + 1 : 0;
+      partial[digit] = digit == index ? partial[digit + 1] * least_new_power : partial[digit + 1];
+    }
+  };
+  start_digits_below(count);
+  // The digit whose step made the divisor: every digit, at the start.
+  int stepped = count - 1;
   for (;;) {
-    if (!judge_divisor(walk, divisor, tally)) {
+    const Number divisor = partial[0];
+    int next = 0;
+    if (divisor > walk.root) {
+      next = stepped + 1;
+    } else if (!judge_divisor(walk, divisor, tally)) {
       return false;
     }
-    int next = 0;
-    while (next < factorization.count && exponents[next] == factorization.powers[next]) {
-      divisor /= raised[next];
-      raised[next] = 1;
-      exponents[next] = lowest[next];
+    while (next < count && exponents[next] == factorization.powers[next]) {
       ++next;
     }
-    if (next == factorization.count) {
+    if (next == count) {
       return true;
     }
     ++exponents[next];
-    raised[next] *= factorization.primes[next];
-    divisor *= factorization.primes[next];
+    partial[next] *= factorization.primes[next];
+    start_digits_below(next);
+    stepped = next;
   }
 }
 
