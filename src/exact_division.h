@@ -98,6 +98,25 @@ inline bool divides_in_double(std::uint64_t n, std::uint64_t d) {
 
 ZEMBROVIK_IEEE_DIVISION_END
 
+// n div d, for d > 0. On 32-bit x86, where a 64-bit division is a library
+// call, n < kExactInDouble is divided in SSE2 where the processor has it,
+// for quotients below 2^31: truncating the double quotient is exact. Why:
+// write n = k d + r, 0 <= r < d. The quotient q = fl(n / d) is at least k,
+// which a double holds, and lies within half a unit in the last place of
+// n / d, below (n / d) * 2^-53 < 1 / (2d), of it; a remainder r > 0 leaves
+// n / d at least 1 / d below k + 1, so q stays below k + 1.
+template <typename Number>
+Number floor_quotient(Number n, std::uint32_t d) {
+#if ZEMBROVIK_X87_SCALARS
+  if constexpr (sizeof(Number) > sizeof(std::uint32_t)) {
+    if (n < kExactInDouble && n < std::uint64_t{d} << 31 && processor_has_sse2()) {
+      return sse2_floor_quotient(n, d);
+    }
+  }
+#endif
+  return n / d;
+}
+
 // The whole square root of n < kExactInDouble: the double root is correctly
 // rounded, and no root of a non-square lies within rounding of the next
 // whole number (sqrt((m + 1)^2 - 1) is more than 1 / (2m + 2) below m + 1,

@@ -372,7 +372,7 @@ bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, S
 // addend and on a second admissible pair), but small factors fail it
 // soonest, and most tests fail within the first stretches.
 template <typename Division, typename Number>
-bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_addend, std::int64_t admissible_sum) {
+bool scan_factor_pairs(Number product, PairTally& tally) {
   // A pair's sum i + p/i falls as i grows towards the root, and stays within
   // the limit from the smaller root r of i^2 - limit*i + p on. As
   // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
@@ -380,7 +380,7 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // about p^2 / limit^3) and needs one division instead of a square root,
   // whose latency the whole scan would wait for; a division of the product's
   // own width, as on a 32-bit processor a 64-bit division is a library call.
-  const Number first = std::max<Number>(2, product / static_cast<Number>(limit));
+  const Number first = std::max<Number>(2, floor_quotient(product, tally.limit));
   const int twos = trailing_zeros(product);
   const Number odd_part = product >> twos;
   const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
@@ -396,10 +396,6 @@ bool scan_factor_pairs(Number product, std::int64_t limit, std::int64_t smaller_
   // most of the time.
   ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
   ScanStream even_factors{lowest_multiplier & ~1U, root >> twos, twos, false};
-  PairTally tally;  // the pending tests are filled as they are used
-  tally.limit = static_cast<std::uint32_t>(limit);
-  tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
-  tally.admissible_sum = admissible_sum > 0 && admissible_sum <= limit ? static_cast<std::uint32_t>(admissible_sum) : 0;
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }
@@ -424,14 +420,15 @@ bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t s
   if (limit < 5 || product < 4 || product % 2 != 0 || product > limit * limit / 4) {
     return true;
   }
+  PairTally tally;  // the pending tests are filled as they are used
+  tally.limit = static_cast<std::uint32_t>(limit);
+  tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
+  tally.admissible_sum = admissible_sum > 0 && admissible_sum <= limit ? static_cast<std::uint32_t>(admissible_sum) : 0;
   if (product <= UINT32_MAX) {
-    return scan_factor_pairs<IntegerDivision, std::uint32_t>(static_cast<std::uint32_t>(product), limit, smaller_addend,
-                                                             admissible_sum);
+    return scan_factor_pairs<IntegerDivision>(static_cast<std::uint32_t>(product), tally);
   }
   if (static_cast<std::uint64_t>(product) < kExactInDouble) {
-    return scan_factor_pairs<DoubleDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend,
-                                                            admissible_sum);
+    return scan_factor_pairs<DoubleDivision>(static_cast<std::uint64_t>(product), tally);
   }
-  return scan_factor_pairs<IntegerDivision, std::uint64_t>(static_cast<std::uint64_t>(product), limit, smaller_addend,
-                                                           admissible_sum);
+  return scan_factor_pairs<IntegerDivision>(static_cast<std::uint64_t>(product), tally);
 }

@@ -36,6 +36,10 @@ namespace {
   return _mm_comieq_sd(_mm_sub_sd(_mm_add_sd(quotient, two_to_52), two_to_52), quotient) != 0;
 }
 
+[[gnu::target("sse2")]] std::uint32_t sse2_floor_quotient(std::uint64_t n, std::uint32_t d) {
+  return static_cast<std::uint32_t>(_mm_cvttsd_si32(_mm_div_sd(whole_double(n), whole_double(d))));
+}
+
 ZEMBROVIK_IEEE_DIVISION_END
 
 #endif

@@ -1,14 +1,17 @@
-// The 32-bit x86 build's scalar square roots and whole-quotient tests in
-// SSE2 registers, for the processors that have SSE2.
+// The 32-bit x86 build's scalar square roots, quotients and whole-quotient
+// tests in SSE2 registers, for the processors that have SSE2.
 //
 // Contract: where ZEMBROVIK_X87_SCALARS is 1 (32-bit x86 whose baseline
 // computes in the x87) and processor_has_sse2() is true:
 // - sse2_square_root(n), for n < 2^52, is the whole square root of n;
-// - sse2_divides(n, d), for n < 2^52 and d > 0, is whether d divides n.
+// - sse2_divides(n, d), for n < 2^52 and d > 0, is whether d divides n;
+// - sse2_floor_quotient(n, d), for n < 2^52 and d > 0 whose quotient is
+//   below 2^31, is n div d.
 // They are exact for the reasons exact_division.h gives: the numbers are
 // exact in a double, the root and the quotient are correctly rounded, and
 // the root is truncated, the quotient compared with its nearest whole
-// number (adding and taking away 2^52). Why SSE2: the x87 truncates a
+// number (adding and taking away 2^52), or truncated (exact_division.h's
+// floor_quotient says why). Why SSE2: the x87 truncates a
 // double only by changing its rounding mode and back, and a 64-bit number
 // reaches it through memory, stored in halves and loaded whole, which the
 // processor cannot forward; a root and a test in the scan cost a fifth of
@@ -29,4 +32,5 @@ inline bool processor_has_sse2() { return __builtin_cpu_supports("sse2"); }
 
 std::uint32_t sse2_square_root(std::uint64_t n);
 bool sse2_divides(std::uint64_t n, std::uint64_t d);
+std::uint32_t sse2_floor_quotient(std::uint64_t n, std::uint32_t d);
 #endif

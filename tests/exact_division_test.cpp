@@ -68,6 +68,22 @@ TEST(SquareRootBelow2To52, IsTheWholeRootAroundSquares) {
   EXPECT_EQ(square_root_below_2_52(kExactInDouble - 1), kLargestRoot);
 }
 
+// Quotients just below and at whole numbers, up to the end of the exact
+// doubles and past the largest quotient a 32-bit truncation holds.
+TEST(FloorQuotient, IsTheQuotientRoundedDown) {
+  for (const std::uint64_t around : {std::uint64_t{1} << 33, kExactInDouble - 4096, kExactInDouble}) {
+    for (const std::uint32_t d : {3U, 65537U, 2097143U, 2147483647U}) {
+      for (const std::uint64_t n : nearly_whole_dividends(around, d)) {
+        ASSERT_EQ(floor_quotient(n, d), n / d) << n << " / " << d;
+      }
+    }
+  }
+  constexpr std::uint64_t k2To31 = std::uint64_t{1} << 31;
+  EXPECT_EQ(floor_quotient(3 * k2To31 - 1, 3U), k2To31 - 1);
+  EXPECT_EQ(floor_quotient(3 * (k2To31 + 5) + 2, 3U), k2To31 + 5);
+  EXPECT_EQ(floor_quotient(std::uint32_t{UINT32_MAX}, 2U), UINT32_MAX / 2);
+}
+
 // Odd divisors of every size, with quotients up to the largest below 2^32;
 // on a 32-bit processor the 64-bit multiples divide by the inverse.
 TEST(ExactQuotient32, IsTheQuotientOfEveryMultiple) {
