@@ -1,6 +1,10 @@
 // The loops over candidate sums and their splits.
 #include "search.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+
 #include "number_tests.h"
 #include "quick_primality.h"
 #include "search_state.h"
@@ -54,28 +58,27 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   // and those splits pass as often as the powers; for a smaller sum it lies
   // within the limit and is admissible nearly always, failing the split, so
   // the powers of 2 come first there and the other multiples after them.
-  // Then every other x, in ascending order.
-  std::int64_t largest_power = 2;
-  while (largest_power * 2 <= state.half) {
-    largest_power *= 2;
-  }
+  // Then every other x, in ascending order. The x and the powers are
+  // 32-bit: x <= half < 2^30, and a step past it stays below 2^32.
+  const auto half = static_cast<std::uint32_t>(state.half);
+  const std::uint32_t largest_power = std::bit_floor(std::max<std::uint32_t>(half, 2));
   const bool multiples_with_powers = 3 * sum > state.limit;
   if (!multiples_with_powers) {
-    for (std::int64_t power = largest_power; power >= 2; power /= 2) {
+    for (std::uint32_t power = largest_power; power >= 2; power /= 2) {
       if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
         return;
       }
     }
   }
-  for (std::int64_t power = largest_power; power >= 2; power /= 2) {
+  for (std::uint32_t power = largest_power; power >= 2; power /= 2) {
     // The x with exactly this power of 2: its odd multiples.
-    for (std::int64_t x = multiples_with_powers ? power : 3 * power; x <= state.half; x += 2 * power) {
+    for (std::uint32_t x = multiples_with_powers ? power : 3 * power; x <= half; x += 2 * power) {
       if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
         return;
       }
     }
   }
-  for (std::int64_t x = 2; x <= state.half; ++x) {
+  for (std::uint32_t x = 2; x <= half; ++x) {
     if ((x % 2 == 1 || !may_be_prime_larger_addend(sum, x)) && is_second_passing_split(sum, x, passes)) {
       return;
     }
