@@ -285,7 +285,7 @@ static_assert(kOddOffsets.size() * 2 == kScanStretch && kOddOffsets.front() == 1
 // odd multipliers of a stretch [base, base + 32), tried 16 at a time.
 struct ScanStream {
   std::uint32_t base;  // even
-  std::uint64_t last;  // the largest multiplier whose factor is at most the root
+  std::uint32_t last;  // the largest multiplier whose factor is at most the root
   int shift;           // 0 for the odd factors, the product's twos for the others
   bool done;           // it has passed the root
 };
@@ -380,17 +380,20 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   // about p^2 / limit^3) and needs one division instead of a square root,
   // whose latency the whole scan would wait for; a division of the product's
   // own width, as on a 32-bit processor a 64-bit division is a library call.
-  const Number first = std::max<Number>(2, floor_quotient(product, tally.limit));
+  // The product is at most limit^2 / 4, so p / limit and the root are at
+  // most limit / 2, below 2^31.
+  const auto first = std::max<std::uint32_t>(2, static_cast<std::uint32_t>(floor_quotient(product, tally.limit)));
   const int twos = trailing_zeros(product);
   const Number odd_part = product >> twos;
-  const auto lowest_odd = std::max<std::uint32_t>(3, static_cast<std::uint32_t>(first));
-  const auto lowest_multiplier = static_cast<std::uint32_t>((first + (Number{1} << twos) - 1) >> twos);
+  const std::uint32_t lowest_odd = std::max<std::uint32_t>(3, first);
+  const auto lowest_multiplier =
+      static_cast<std::uint32_t>((std::uint64_t{first} + (std::uint64_t{1} << twos) - 1) >> twos);
   // The root, taken while the first divisions run, bounds both streams.
   // Below 2^52 the truncated double root is exact, and nothing waits for it
   // to be checked.
-  const Number root = product < kExactInDouble
-                          ? static_cast<Number>(square_root_below_2_52(product))
-                          : static_cast<Number>(integer_square_root(static_cast<std::int64_t>(product)));
+  const std::uint32_t root = product < kExactInDouble
+                                 ? square_root_below_2_52(product)
+                                 : static_cast<std::uint32_t>(integer_square_root(static_cast<std::int64_t>(product)));
   // Each stream's first stretch starts at its lowest multiplier (rounded down
   // to even), as the pair that fails a test lies within a few numbers of it
   // most of the time.
@@ -406,7 +409,7 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   // has passed the root, so that a narrow Number still holds it.
   const std::uint64_t next_even =
       std::min<std::uint64_t>((std::uint64_t{even_factors.base} << twos) + (std::uint64_t{1} << twos), product);
-  return judge_remaining_pairs<Division>(product, root, twos, static_cast<Number>(odd_factors.base) + 1,
+  return judge_remaining_pairs<Division>(product, Number{root}, twos, static_cast<Number>(odd_factors.base) + 1,
                                          static_cast<Number>(next_even), tally);
 }
 
