@@ -415,16 +415,20 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
 
 }  // namespace
 
-bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t smaller_addend,
+bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend,
                         std::int64_t admissible_sum) {
   // Pairs have sums of at least 4, odd ones at least 5. An odd product has
   // only pairs of odd factors, whose sums are even; a product above
   // limit^2 / 4 has no pair with a sum within the limit.
-  if (limit < 5 || product < 4 || product % 2 != 0 || product > limit * limit / 4) {
+  if (limit < 5 || product < 4 || product % 2 != 0) {
+    return true;
+  }
+  const auto limit_32 = static_cast<std::uint32_t>(limit);
+  if (static_cast<std::uint64_t>(product) > std::uint64_t{limit_32} * limit_32 / 4) {
     return true;
   }
   PairTally tally;  // the pending tests are filled as they are used
-  tally.limit = static_cast<std::uint32_t>(limit);
+  tally.limit = limit_32;
   tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
   tally.admissible_sum = admissible_sum > 0 && admissible_sum <= limit ? static_cast<std::uint32_t>(admissible_sum) : 0;
   if (product <= UINT32_MAX) {

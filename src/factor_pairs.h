@@ -38,7 +38,7 @@
 // is not prime: a pair of that sum within the limit is counted without its
 // prime test (the search's own split, whose sum it examines because sum - 2
 // is not prime).
-bool judge_factor_pairs(std::int64_t product, std::int64_t limit, std::int64_t smaller_addend,
+bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend,
                         std::int64_t admissible_sum = 0);
 
 // Exact integer square root, for 0 <= n < 2^62.
