@@ -89,10 +89,13 @@ bool settle_pending_pairs(PairTally& tally) {
 // product of two 32-bit numbers. The cofactor of a pair within the limit is
 // then below 2^31 (exact_quotient_32). The factor is at most the root, and
 // the root of a product up to limit^2 / 4 at most limit / 2, so the bound
-// does not wrap.
+// does not wrap. And an odd factor d is at least 3 and at least p div
+// limit, where the scan starts, so its cofactor, which holds
+// 2^cofactor_shift, is below 2 * limit < 2^32: the shift is below 32.
 template <typename Number>
 [[gnu::always_inline]] inline bool judge_pair_of_divisor(Number odd_part, std::uint32_t d, std::uint32_t factor,
                                                          int cofactor_shift, PairTally& tally) {
+  assert(cofactor_shift < 32);
   const std::uint32_t largest_quotient = (tally.limit - factor) >> cofactor_shift;
   if (odd_part > std::uint64_t{largest_quotient} * d) {
     return true;
@@ -398,7 +401,8 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   // to even), as the pair that fails a test lies within a few numbers of it
   // most of the time.
   ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
-  ScanStream even_factors{lowest_multiplier & ~1U, root >> twos, twos, false};
+  ScanStream even_factors{lowest_multiplier & ~1U, static_cast<std::uint32_t>(std::uint64_t{root} >> twos), twos,
+                          false};
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }

@@ -44,6 +44,27 @@ TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
   EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
 }
 
+// Products with 31 or more factors 2, up to limit^2 / 4, whose odd divisors'
+// pairs need more than 32 bits shifted: under two limits, with smaller
+// addends below, among and above the pairs' factors, against the definition
+// applied to the power of 2 and the odd part.
+TEST(FactorPairs, ProductsWithManyFactors2GiveThePlainAnswers) {
+  for (const std::int32_t limit : {2147483647, 1 << 26}) {
+    for (int twos = 31; twos <= 59; ++twos) {
+      for (const std::int64_t odd : {1, 3, 15, 105, 1155}) {
+        const std::int64_t power = std::int64_t{1} << twos;
+        if (odd > std::int64_t{limit} * limit / 4 / power) {
+          continue;  // no pair within the limit, and past 64 bits
+        }
+        for (const std::int64_t x : {std::int64_t{2}, std::int64_t{1000}, std::int64_t{1} << 20}) {
+          ASSERT_EQ(judge_factor_pairs(power * odd, limit, x), plain_passes_product_test_of(power, odd, limit, x))
+              << "2^" << twos << " * " << odd << ", limit " << limit << ", x " << x;
+        }
+      }
+    }
+  }
+}
+
 // The search hands on the sum it examines, whose sum - 2 is not prime, so
 // that its pairs skip their prime test: the answers must be the plain
 // test's, for every split of the sums up to one above the limit, an even
