@@ -58,12 +58,20 @@ constexpr std::array<Real, Count> offsets_as(const std::array<std::uint32_t, Cou
 // n < 2^52 in every double lane, made in the lanes themselves: the double
 // whose bits are those of 2^52 with n in its mantissa is 2^52 + n exactly,
 // and taking 2^52 away is exact. No scalar conversion is made, which a
-// 32-bit x86 build would make on the x87, through memory.
+// 32-bit x86 build would make on the x87, through memory. There the
+// compiler would also fold the two splats' difference into one scalar
+// subtraction on the x87, and move n's halves to the lanes through memory,
+// which the processor cannot forward: the double is made in SSE2 registers
+// from the halves (sse2_scalars.h), and then spread.
 template <typename Width>
 [[gnu::always_inline]] inline RegisterOf<Width, double> whole_in_double_lanes(std::uint64_t n) {
+#if ZEMBROVIK_X87_SCALARS
+  return Width::splat(_mm_cvtsd_f64(sse2_whole_double(n)));
+#else
   constexpr std::uint64_t kTwoTo52Bits = 0x4330000000000000;
   constexpr double kTwoTo52 = 4503599627370496.0;
   return Width::splat(std::bit_cast<double>(kTwoTo52Bits | n)) - Width::splat(kTwoTo52);
+#endif
 }
 
 // A whole number in every Real lane, converted in the lanes themselves, as

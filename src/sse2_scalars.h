@@ -6,7 +6,9 @@
 // - sse2_square_root(n), for n < 2^52, is the whole square root of n;
 // - sse2_divides(n, d), for n < 2^52 and d > 0, is whether d divides n;
 // - sse2_floor_quotient(n, d), for n < 2^52 and d > 0 whose quotient is
-//   below 2^31, is n div d.
+//   below 2^31, is n div d;
+// - sse2_whole_double(n), for n < 2^52, is n as a double in the low lane,
+//   for the vector widths' target regions too (lane_kernels.h).
 // They are exact for the reasons exact_division.h gives: the numbers are
 // exact in a double, the root and the quotient are correctly rounded, and
 // the root is truncated, the quotient compared with its nearest whole
@@ -28,7 +30,18 @@
 #endif
 
 #if ZEMBROVIK_X87_SCALARS
+#include <emmintrin.h>
+
 inline bool processor_has_sse2() { return __builtin_cpu_supports("sse2"); }
+
+// n < 2^52 as a double in the low lane: the bits of 2^52 + n, less 2^52,
+// both exact, made from n's 32-bit halves in the register itself.
+[[gnu::target("sse2")]] inline __m128d sse2_whole_double(std::uint64_t n) {
+  constexpr std::uint32_t kExponentOf2To52 = 0x43300000;
+  const __m128i low = _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(n)));
+  const __m128i high = _mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(n >> 32) | kExponentOf2To52));
+  return _mm_sub_sd(_mm_castsi128_pd(_mm_unpacklo_epi32(low, high)), _mm_set_sd(0x1p52));
+}
 
 std::uint32_t sse2_square_root(std::uint64_t n);
 bool sse2_divides(std::uint64_t n, std::uint64_t d);
