@@ -59,15 +59,12 @@
 #define ZEMBROVIK_BASELINE_DIVIDES_IN_LANES 0
 #endif
 
-// 32-bit x86 (GCC and clang): the x87 has no vector division, and its excess
+// 32-bit x86 whose baseline computes in the x87 (GCC and clang;
+// sse2_scalars.h tells it): the x87 has no vector division, and its excess
 // precision would break the rounding of whole parts, but nearly every
 // processor that runs such a build has SSE2. Its vector widths are compiled
 // in their target regions and chosen where the processor has them.
-#if defined(__i386__) && !ZEMBROVIK_BASELINE_DIVIDES_IN_LANES
-#define ZEMBROVIK_X86_32_LANES 1
-#else
-#define ZEMBROVIK_X86_32_LANES 0
-#endif
+#define ZEMBROVIK_X86_32_LANES ZEMBROVIK_X87_SCALARS
 
 // Whether the build has the 128-bit lanes, and the wider ones (x86 only).
 #define ZEMBROVIK_DIVIDES_IN_LANES (ZEMBROVIK_BASELINE_DIVIDES_IN_LANES || ZEMBROVIK_X86_32_LANES)
