@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "sse2_scalars.h"
+
 namespace {
 
 struct WidthEntry {
@@ -49,7 +51,7 @@ bool processor_runs(LaneWidth width) {
 #if ZEMBROVIK_X86_32_LANES
   if (width == LaneWidth::lanes128) {
     __builtin_cpu_init();
-    return static_cast<bool>(__builtin_cpu_supports("sse2"));
+    return processor_has_sse2();
   }
 #endif
 #if ZEMBROVIK_HAS_WIDE_LANES
