@@ -38,10 +38,8 @@
 // divisibility (ZEMBROVIK_IEEE_DIVISION_BEGIN ... END), whatever its flags.
 #pragma once
 
-#include <array>
 #include <cassert>
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
 
 #include "sse2_scalars.h"
