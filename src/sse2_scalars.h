@@ -13,11 +13,12 @@
 // exact in a double, the root and the quotient are correctly rounded, and
 // the root is truncated, the quotient compared with its nearest whole
 // number (adding and taking away 2^52), or truncated (exact_division.h's
-// floor_quotient says why). Why SSE2: the x87 truncates a
-// double only by changing its rounding mode and back, and a 64-bit number
-// reaches it through memory, stored in halves and loaded whole, which the
-// processor cannot forward; a root and a test in the scan cost a fifth of
-// the i386 build's time at 10^6. processor_has_sse2() reads what the
+// floor_quotient says why). Why SSE2: the x87 truncates a double only by
+// changing its rounding mode and back, and a 64-bit number reaches it
+// through memory, stored in halves and loaded whole, which the processor
+// cannot forward; the scan's root and test in SSE2 took 0.955 of the i386
+// build's time at 10^6, and the 32-bit roots, digit by digit on the x87,
+// had been 5 % of its instructions. processor_has_sse2() reads what the
 // compiler's run time found at start-up, so it holds from main() on.
 #pragma once
 
