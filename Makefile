@@ -1,7 +1,8 @@
 # Drives CMake. `make run` builds the program and runs it in the current
 # directory; `make test` builds and runs every test: the Linux build's, then
-# the Windows build's under Wine. `make arm64`, `make armhf` and `make i386`
-# build and test the other Linux targets. With CI set in the environment, compiler warnings
+# the Windows build's under Wine. `make arm64`, `make armhf`, `make i386` and
+# `make x86_64-static` build and test the other Linux targets, each linked
+# statically. With CI set in the environment, compiler warnings
 # are errors and a missing cross toolchain fails the run. Tests run on every
 # core.
 CONFIGURE_FLAGS := $(if $(CI),-DZEMBROVIK_WARNINGS_AS_ERRORS=ON -DZEMBROVIK_REQUIRE_EVERY_LEG=ON)
@@ -12,7 +13,17 @@ SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || stat -c %Y C
 export SOURCE_DATE_EPOCH
 TEST_FLAGS := -j $(shell nproc)
 # The tools each package cannot be made without, as tool:package.
-PACKAGE_TOOLS := dpkg-shlibdeps:dpkg-dev gzip:gzip x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64
+PACKAGE_TOOLS := dpkg-shlibdeps:dpkg-dev gzip:gzip tar:tar sha256sum:coreutils \
+	x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64 aarch64-linux-gnu-g++:g++-aarch64-linux-gnu \
+	arm-linux-gnueabihf-g++:g++-arm-linux-gnueabihf i686-linux-gnu-g++:g++-i686-linux-gnu
+# The static Linux programs, each packaged as a tarball; the foreign ones
+# also as a .deb (the amd64 .deb holds the Linux build's program).
+STATIC_TARGETS := x86_64-static arm64 armhf i386
+FOREIGN_DEBS := arm64 armhf i386
+VERSION := ${shell sed -n 's/^project(zembrovik VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt}
+PACKAGE_FILES := zembrovik_$(VERSION)_amd64.deb $(FOREIGN_DEBS:%=zembrovik_$(VERSION)_%.deb) \
+	$(foreach architecture,x86_64 aarch64 armhf i686,zembrovik-$(VERSION)-$(architecture)-linux.tar.gz) \
+	zembrovik-$(VERSION)-win64.zip
 WINDOWS_TOOLS := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && \
 	{ command -v wine64 || command -v /usr/lib/wine/wine64; } >/dev/null && echo found)
 TOOLS_arm64 := $(shell command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null && echo found)
@@ -21,8 +32,10 @@ TOOLS_armhf := $(shell command -v arm-linux-gnueabihf-g++ >/dev/null && command 
 PACKAGES_armhf := g++-arm-linux-gnueabihf and qemu-user
 TOOLS_i386 := $(shell command -v i686-linux-gnu-g++ >/dev/null && echo found)
 PACKAGES_i386 := g++-i686-linux-gnu
+TOOLS_x86_64-static := $(shell command -v x86_64-linux-gnu-g++ >/dev/null && echo found)
+PACKAGES_x86_64-static := g++
 
-.PHONY: build run test windows test-windows arm64 armhf i386 package package-tools sanitize fuzz check benchmark clean
+.PHONY: build run test windows test-windows arm64 armhf i386 x86_64-static package package-tools sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -44,15 +57,23 @@ test: build
 	ctest --preset default $(TEST_FLAGS)
 	@$(MAKE) --no-print-directory test-windows
 
-# The Debian package and the Windows zip, into build/; both are made from
-# what `cmake --install` installs. Without a tool either needs, nothing is
-# made: the run stops first and names the packages to install. The zip's
-# build has no tests, so it needs no Wine.
+# The packages, into build/: the amd64 .deb, the Windows zip, a .deb for
+# each foreign Linux target and a tarball for each static Linux program, and
+# SHA256SUMS naming them all. The .debs and the zip are made from what
+# `cmake --install` installs. Without a tool any of them needs, nothing is
+# made: the run stops first and names the packages to install. The package
+# builds have no tests, so they need no Wine and no qemu.
 package: package-tools build
 	cpack --preset deb
 	cmake --preset windows-package $(CONFIGURE_FLAGS)
 	cmake --build --preset windows-package
 	cpack --preset zip
+	set -e; for target in $(STATIC_TARGETS); do \
+		cmake --preset $$target-package $(CONFIGURE_FLAGS); \
+		cmake --build --preset $$target-package --target tarball; \
+	done
+	set -e; for target in $(FOREIGN_DEBS); do cpack --preset deb-$$target; done
+	cd build && sha256sum $(PACKAGE_FILES) >SHA256SUMS
 
 package-tools:
 	@missing=; for tool in $(PACKAGE_TOOLS); do \
@@ -73,10 +94,11 @@ test-windows:
 	@echo "Skipping $@: install g++-mingw-w64-x86-64 and wine64 to build and test zembrovik.exe."
 endif
 
-# The other Linux targets, each built into build/<target> and tested with the
-# Linux build's end-to-end runner: arm64 and armhf under qemu-user, 32-bit
-# x86 natively. Without their tools they are skipped, or fail under CI.
-arm64 armhf i386: build
+# The other Linux targets, each linked statically, built into
+# build/<target> and tested with the Linux build's end-to-end runner: arm64
+# and armhf under qemu-user, 32-bit x86 and the static x86-64 program
+# natively. Without their tools they are skipped, or fail under CI.
+arm64 armhf i386 x86_64-static: build
 	@if [ "$(TOOLS_$@)" = found ]; then \
 		set -x; cmake --preset $@ $(CONFIGURE_FLAGS) && cmake --build --preset $@ && ctest --preset $@ $(TEST_FLAGS); \
 	elif [ -n "$(CI)" ]; then \

@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, and the packages CPack builds from it:
-# a Debian package from the Linux build, a zip from the Windows build. Both
-# land in build/.
+# a Debian package from each Linux build, a zip from the Windows build; and
+# for a static Linux build, a tarball of the program with its manual page,
+# README.md and LICENSE (the target `tarball`). All land in build/.
 set(ZEMBROVIK_MAINTAINER "The zembrovik developers <maintainers@users.noreply.c-seed-e92ac8b9.example>")
 
 if(WIN32)
@@ -37,17 +38,53 @@ else()
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
     ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(FILES cmake/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zembrovik)
+  if(CMAKE_EXE_LINKER_FLAGS MATCHES "-static-pie")
+    set(lintian_overrides cmake/lintian-overrides-static-pie)
+  elseif(ZEMBROVIK_LINKED_STATICALLY)
+    set(lintian_overrides cmake/lintian-overrides-static)
+  else()
+    set(lintian_overrides cmake/lintian-overrides)
+  endif()
+  install(FILES ${lintian_overrides} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zembrovik)
+
+  # Debian's and the tarballs' names of each processor.
+  set(processors x86_64 aarch64 armv7l i686)
+  set(debian_architectures amd64 arm64 armhf i386)
+  set(tarball_architectures x86_64 aarch64 armhf i686)
+  list(FIND processors "${CMAKE_SYSTEM_PROCESSOR}" processor_index)
+  if(processor_index EQUAL -1)
+    message(FATAL_ERROR "No package architecture for the processor ${CMAKE_SYSTEM_PROCESSOR}.")
+  endif()
+  list(GET debian_architectures ${processor_index} debian_architecture)
+  list(GET tarball_architectures ${processor_index} tarball_architecture)
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${debian_architecture})
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZEMBROVIK_MAINTAINER}")
   set(CPACK_DEBIAN_PACKAGE_SECTION math)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # Without dpkg-shlibdeps CPack would make a package with no Depends.
-  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_requirements.cmake)
+  # A static program needs no library, so its package depends on none.
+  if(NOT ZEMBROVIK_LINKED_STATICALLY)
+    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+    # Without dpkg-shlibdeps CPack would make a package with no Depends.
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_SOURCE_DIR}/cmake/package_requirements.cmake)
+  endif()
+
+  if(ZEMBROVIK_LINKED_STATICALLY)
+    # The program stripped as CPack strips the package's, the manual page
+    # as it is (`man ./zembrovik.1` reads it), README.md and LICENSE, in one
+    # folder; with fixed times, owners, modes and order, so that two builds
+    # of one commit give the same bytes.
+    set(tarball_folder "${PROJECT_NAME}-${PROJECT_VERSION}-${tarball_architecture}-linux")
+    add_custom_target(tarball
+      COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/cmake/make_tarball.sh ${CMAKE_SOURCE_DIR}/build ${tarball_folder}
+        ${CMAKE_STRIP} $<TARGET_FILE:zembrovik> ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1
+        ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE
+      VERBATIM)
+    add_dependencies(tarball zembrovik)
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
