@@ -62,7 +62,8 @@ test: build
 # SHA256SUMS naming them all. The .debs and the zip are made from what
 # `cmake --install` installs. Without a tool any of them needs, nothing is
 # made: the run stops first and names the packages to install. The package
-# builds have no tests, so they need no Wine and no qemu.
+# builds have no tests, so they need no Wine and no qemu. cpack packs what a
+# build holds, so each is built whole before it is packed.
 package: package-tools build
 	cpack --preset deb
 	cmake --preset windows-package $(CONFIGURE_FLAGS)
@@ -70,6 +71,7 @@ package: package-tools build
 	cpack --preset zip
 	set -e; for target in $(STATIC_TARGETS); do \
 		cmake --preset $$target-package $(CONFIGURE_FLAGS); \
+		cmake --build --preset $$target-package; \
 		cmake --build --preset $$target-package --target tarball; \
 	done
 	set -e; for target in $(FOREIGN_DEBS); do cpack --preset deb-$$target; done
