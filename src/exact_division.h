@@ -32,29 +32,19 @@
 // compiler allowed to divide by multiplying with a rounded reciprocal
 // (-freciprocal-math, -funsafe-math-optimizations, -ffast-math, -Ofast)
 // breaks it, so the build turns those off for the program's sources, a
-// compiler that says it has them on stops here, and clang, which says
-// nothing of -freciprocal-math or -funsafe-math-optimizations, is told to
-// keep precise IEEE semantics around every division that decides
-// divisibility (ZEMBROVIK_IEEE_DIVISION_BEGIN ... END), whatever its flags.
+// compiler that says it has them on stops (ieee_division.h), and clang,
+// which says nothing of -freciprocal-math or -funsafe-math-optimizations,
+// is told to keep precise IEEE semantics around every division that
+// decides divisibility (ZEMBROVIK_IEEE_DIVISION_BEGIN ... END), whatever
+// its flags.
 #pragma once
 
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 
+#include "ieee_division.h"
 #include "sse2_scalars.h"
-
-#if defined(__FAST_MATH__) || defined(__RECIPROCAL_MATH__) || defined(__ASSOCIATIVE_MATH__)
-#error "exact division needs IEEE division: no -ffast-math, -Ofast, -freciprocal-math, -funsafe-math-optimizations"
-#endif
-
-#if defined(__clang__)
-#define ZEMBROVIK_IEEE_DIVISION_BEGIN _Pragma("float_control(precise, on, push)")
-#define ZEMBROVIK_IEEE_DIVISION_END _Pragma("float_control(pop)")
-#else
-#define ZEMBROVIK_IEEE_DIVISION_BEGIN
-#define ZEMBROVIK_IEEE_DIVISION_END
-#endif
 
 // Below this every dividend is exact in a float, and so is the decision.
 inline constexpr std::uint64_t kExactInFloat = std::uint64_t{1} << 24;

@@ -26,8 +26,10 @@
 // lane_widths.h's first_wheel_divisors() and odd_numbers() promise, the
 // offsets taken from kWheelOffsets and kOddOffsets. Everything here is a
 // template of the width in an unnamed namespace, so that each width's file
-// has its own copy, compiled for its instructions only; the headers it
-// needs are included by lane_widths.h, before the target region.
+// has its own copy, compiled for its instructions only. A width's file
+// gives odd_numbers_in() the integer path for dividends beyond its exact
+// lanes, and includes the headers below before its target region, so that
+// including them here adds nothing inside it.
 #pragma once
 
 #include <array>
@@ -35,7 +37,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "lane_widths.h"
+#include "exact_division.h"
+#include "sse2_scalars.h"
+#include "wheel.h"
 
 // Unnamed on purpose: each width's file has its own copy of every kernel,
 // compiled for that width's instructions, which none may share.
@@ -168,8 +172,9 @@ WheelDivisors wheel_search(std::uint32_t n, std::uint32_t base, std::uint32_t ro
 
 // A base that a float cannot hold only meets an n below it: divisors above
 // n divide nothing but 0, and their quotients stay below 1 however they
-// round.
-template <typename Width>
+// round. From kExactInDouble on, n is divided by beyond_exact_lanes, the
+// integer path, which answers as odd_numbers() promises.
+template <typename Width, std::uint32_t (*beyond_exact_lanes)(std::uint64_t n, std::uint32_t base)>
 std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
   if (n < kExactInFloat) {
     static constexpr auto kOffsets = offsets_as<float>(kOddOffsets);
@@ -181,7 +186,7 @@ std::uint32_t odd_numbers_in(std::uint64_t n, std::uint32_t base) {
     return static_cast<std::uint32_t>(dividing_offsets<Width, double>(whole_in_lanes<Width, double>(n),
                                                                       whole_in_lanes<Width, double>(base), kOffsets));
   }
-  return integer_odd_numbers(n, base);
+  return beyond_exact_lanes(n, base);
 }
 
 }  // namespace

@@ -104,6 +104,3 @@ extern const LaneDivider k512BitLanes;
 
 // The integer path, which every width takes for n beyond its exact lanes.
 std::uint32_t integer_odd_numbers(std::uint64_t n, std::uint32_t base);
-
-// The offsets of odd_numbers(): the 16 odd numbers from an even base.
-inline constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};

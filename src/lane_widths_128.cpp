@@ -90,7 +90,7 @@ ZEMBROVIK_IEEE_DIVISION_END
 
 #include "lane_kernels.h"
 
-const LaneDivider k128BitLanes{"128-bit lanes", wheel_search<Lanes128>, odd_numbers_in<Lanes128>};
+const LaneDivider k128BitLanes{"128-bit lanes", wheel_search<Lanes128>, odd_numbers_in<Lanes128, integer_odd_numbers>};
 
 #if ZEMBROVIK_X86_32_LANES
 ZEMBROVIK_END_TARGET

@@ -59,7 +59,8 @@ ZEMBROVIK_IEEE_DIVISION_END
 
 #include "lane_kernels.h"
 
-const LaneDivider k256BitLanes{"256-bit lanes (AVX2)", wheel_search<Lanes256>, odd_numbers_in<Lanes256>};
+const LaneDivider k256BitLanes{"256-bit lanes (AVX2)", wheel_search<Lanes256>,
+                               odd_numbers_in<Lanes256, integer_odd_numbers>};
 
 ZEMBROVIK_END_TARGET
 

@@ -56,7 +56,8 @@ ZEMBROVIK_IEEE_DIVISION_END
 
 #include "lane_kernels.h"
 
-const LaneDivider k512BitLanes{"512-bit lanes (AVX-512F)", wheel_search<Lanes512>, odd_numbers_in<Lanes512>};
+const LaneDivider k512BitLanes{"512-bit lanes (AVX-512F)", wheel_search<Lanes512>,
+                               odd_numbers_in<Lanes512, integer_odd_numbers>};
 
 ZEMBROVIK_END_TARGET
 

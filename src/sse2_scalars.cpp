@@ -3,7 +3,7 @@
 
 #if ZEMBROVIK_X87_SCALARS
 
-#include "exact_division.h"
+#include "ieee_division.h"
 
 ZEMBROVIK_IEEE_DIVISION_BEGIN
 

@@ -1,7 +1,11 @@
-// The wheel of the trial division: after 2, 3, 5 and 7, the numbers prime
-// to 210, in stretches of 210, and the search of the stretches in turn.
+// The layouts of trial divisors that every lane width shares: the wheel of
+// the trial division (after 2, 3, 5 and 7, the numbers prime to 210, in
+// stretches of 210) with the search of the stretches in turn, and the odd
+// numbers of a stretch of 32 that the vector divider's odd_numbers() tries.
 //
-// Contract: the divisors base + kWheelOffsets[k] for the bases 0, 210, 420,
+// Contract: base + kOddOffsets[k] for an even base and k = 0 ... 15 are the
+// 16 odd numbers of [base, base + 32), in order. The divisors
+// base + kWheelOffsets[k] for the bases 0, 210, 420,
 // ... and the 48 offsets from 11 to 211 are every number above 7 that is
 // prime to 210, each once. search_stretches(stretch, base, root) asks
 // stretch.lanes(b) for the stretches b = base, base + 210, ... in turn, while
@@ -29,6 +33,9 @@ inline constexpr std::array<std::uint32_t, 48> kWheelOffsets = [] {
   return offsets;
 }();
 static_assert(kWheelOffsets.back() == kWheelStretch + 1, "every offset prime to 210 is there");
+
+// The offsets of odd_numbers(): the 16 odd numbers from an even base.
+inline constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
 
 // The first divisor of the stretch at `base`, as the searches compare it
 // with the root.
