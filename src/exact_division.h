@@ -1,14 +1,26 @@
-// Exact divisibility tests for trial division: in integers, in IEEE
-// floating point where that is faster, and by multiplication for constant
-// divisors; and why floating-point division is exact, for the vector
-// divider too (lane_divider.h).
+// Exact divisibility tests, quotients and whole square roots for trial
+// division: in integers, in IEEE floating point where that is faster, and
+// by multiplication for odd divisors; and why floating-point division is
+// exact, for the vector divider too (lane_divider.h).
 //
-// Contract: every test below answers exactly whether d divides n, for every
-// argument in its stated domain; the bounds only choose how it is computed.
-// - divides_in_double(n, d), for n >= 0 and d > 0: in a double division
-//   below kExactInDouble, in a 64-bit integer division from there on.
-// - is_multiple_of<D>(n), for an odd constant D: by a multiplication with
-//   D's inverse modulo 2^32.
+// Contract: every function below is exact for every argument in its stated
+// domain; the bounds only choose how it is computed.
+// - divides_in_double(n, d), for d > 0: whether d divides n, in a double
+//   division below kExactInDouble, in a 64-bit integer division from there
+//   on. IntegerDivision and DoubleDivision::divides(n, d) are the integer
+//   and this test, for trial loops written for either.
+// - floor_quotient(n, d), for d > 0: n div d.
+// - square_root_below_2_52(n), for n < kExactInDouble, square_root_32(n),
+//   for every 32-bit n, and integer_square_root(n), for 0 <= n < 2^62: the
+//   whole square root of n, the largest r with r * r <= n.
+// - inverse_modulo_2_32(d), for odd d: the i with d * i = 1 modulo 2^32.
+// - quotient_by_inverse(n, d) and exact_quotient_32(n, d), for odd d, a
+//   multiple n of d and a quotient below 2^32: n / d.
+// - is_multiple_of<D>(n), for an odd constant D: whether D divides n, by a
+//   multiplication with D's inverse modulo 2^32.
+// On 32-bit x86 without SSE2 in its baseline, the double divisions, roots
+// and quotients are taken in SSE2 registers where the processor has it
+// (sse2_scalars.h), else on the x87.
 //
 // Why floating-point division is exact here: for whole numbers
 // 0 < d <= n < 2^52 the quotient n / d in IEEE double is whole exactly when
@@ -147,6 +159,20 @@ inline std::uint32_t square_root_32(std::uint32_t n) {
 #endif
 }
 
+// The whole square root of 0 <= n < 2^62: the double root of the double
+// nearest n is within one of the whole root, and the corrections make it
+// exact.
+inline std::int64_t integer_square_root(std::int64_t n) {
+  auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+  while (root * root > n) {
+    --root;
+  }
+  while ((root + 1) * (root + 1) <= n) {
+    ++root;
+  }
+  return root;
+}
+
 // The two ways of dividing a trial loop is written for: Division::divides(n, d).
 struct IntegerDivision {
   template <typename Number>
@@ -173,14 +199,20 @@ constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
 }
 
 // The quotient n / d of a multiple n of the odd number d, for a quotient
-// below 2^32. Where a division of Number is a library call (64 bits on a
-// 32-bit processor), by multiplying with d's inverse modulo 2^32: the
-// quotient q satisfies q * d = n modulo 2^32, and only q below 2^32 does.
+// below 2^32, by multiplying with d's inverse modulo 2^32: the quotient q
+// satisfies q * d = n modulo 2^32, and only q below 2^32 does.
+template <typename Number>
+std::uint32_t quotient_by_inverse(Number n, std::uint32_t d) {
+  return static_cast<std::uint32_t>(n) * inverse_modulo_2_32(d);
+}
+
+// The same, by the inverse where a division of Number is a library call
+// (64 bits on a 32-bit processor), else by the division.
 template <typename Number>
 std::uint32_t exact_quotient_32(Number n, std::uint32_t d) {
   assert(d % 2 == 1 && n % d == 0 && n / d <= UINT32_MAX);
   if constexpr (sizeof(Number) > sizeof(void*)) {
-    return static_cast<std::uint32_t>(n) * inverse_modulo_2_32(d);
+    return quotient_by_inverse(n, d);
   } else {
     return static_cast<std::uint32_t>(n / d);
   }

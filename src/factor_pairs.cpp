@@ -6,7 +6,6 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 
 #include "exact_division.h"
@@ -15,19 +14,6 @@
 #include "pair_sum_primality.h"
 #include "quick_primality.h"
 #include "trailing_zeros.h"
-
-std::int64_t integer_square_root(std::int64_t n) {
-  // The floating-point root is within one of the exact root for every n in
-  // range; the corrections make it exact.
-  auto root = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
-  while (root * root > n) {
-    --root;
-  }
-  while ((root + 1) * (root + 1) <= n) {
-    ++root;
-  }
-  return root;
-}
 
 namespace {
 

@@ -40,6 +40,3 @@
 // is not prime).
 bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend,
                         std::int64_t admissible_sum = 0);
-
-// Exact integer square root, for 0 <= n < 2^62.
-std::int64_t integer_square_root(std::int64_t n);

@@ -1,7 +1,7 @@
 // Scalar doubles in SSE2 registers, filled from their bits without the x87.
 #include "sse2_scalars.h"
 
-#if ZEMBROVIK_X87_SCALARS
+#if ZEMBROVIK_SSE2_SCALARS
 
 #include "ieee_division.h"
 

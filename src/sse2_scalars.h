@@ -1,8 +1,9 @@
-// The 32-bit x86 build's scalar square roots, quotients and whole-quotient
-// tests in SSE2 registers, for the processors that have SSE2.
+// Scalar square roots, quotients and whole-quotient tests of doubles in
+// SSE2 registers, for the 32-bit x86 build on the processors that have
+// SSE2, where exact_division.h calls them instead of the x87.
 //
-// Contract: where ZEMBROVIK_X87_SCALARS is 1 (32-bit x86 whose baseline
-// computes in the x87) and processor_has_sse2() is true:
+// Contract: where ZEMBROVIK_SSE2_SCALARS is 1 (x86) and processor_has_sse2()
+// is true:
 // - sse2_square_root(n), for n < 2^52, is the whole square root of n;
 // - sse2_divides(n, d), for n < 2^52 and d > 0, is whether d divides n;
 // - sse2_floor_quotient(n, d), for n < 2^52 and d > 0 whose quotient is
@@ -13,13 +14,13 @@
 // exact in a double, the root and the quotient are correctly rounded, and
 // the root is truncated, the quotient compared with its nearest whole
 // number (adding and taking away 2^52), or truncated (exact_division.h's
-// floor_quotient says why). Why SSE2: the x87 truncates a double only by
-// changing its rounding mode and back, and a 64-bit number reaches it
-// through memory, stored in halves and loaded whole, which the processor
-// cannot forward; the scan's root and test in SSE2 took 0.955 of the i386
-// build's time at 10^6, and the 32-bit roots, digit by digit on the x87,
-// had been 5 % of its instructions. processor_has_sse2() reads what the
-// compiler's run time found at start-up, so it holds from main() on.
+// floor_quotient says why). Only the builds whose baseline computes in the
+// x87 call them (ZEMBROVIK_X87_SCALARS: 32-bit x86), as the x87 truncates
+// a double only by changing its rounding mode and back, and takes a 64-bit
+// number through memory; on x86-64, whose baseline is SSE2, they are
+// compiled so that its tests test them too. processor_has_sse2() reads
+// what the compiler's run time found at start-up, so it holds from main()
+// on.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +31,13 @@
 #define ZEMBROVIK_X87_SCALARS 0
 #endif
 
-#if ZEMBROVIK_X87_SCALARS
+#if defined(__x86_64__) || ZEMBROVIK_X87_SCALARS
+#define ZEMBROVIK_SSE2_SCALARS 1
+#else
+#define ZEMBROVIK_SSE2_SCALARS 0
+#endif
+
+#if ZEMBROVIK_SSE2_SCALARS
 #include <emmintrin.h>
 
 inline bool processor_has_sse2() { return __builtin_cpu_supports("sse2"); }

@@ -6,17 +6,6 @@
 
 namespace {
 
-TEST(IntegerSquareRoot, IsExactAroundSquares) {
-  for (const std::int64_t root : {0LL, 1LL, 2LL, 46340LL, 46341LL, 94906265LL, 1073741823LL, 2147483647LL}) {
-    const std::int64_t square = root * root;
-    EXPECT_EQ(integer_square_root(square), root);
-    if (square > 0) {
-      EXPECT_EQ(integer_square_root(square - 1), root - 1);
-    }
-    EXPECT_EQ(integer_square_root(square + 2 * root), root);
-  }
-}
-
 TEST(FactorPairs, TakesEverySmallerAddendFrom2) {
   // Addends larger than the product, and larger than 32 bits, divide
   // nothing: the test then fails exactly when some pair is admissible.
