@@ -1,5 +1,6 @@
 # Builds for 32-bit x86 Linux with Debian's g++-i686-linux-gnu, in that
-# compiler's own code generation (Debian's i386 baseline: no SSE), linked
+# compiler's own code generation (Debian's i386 baseline: the i686
+# instructions, cmov among them, and no MMX or SSE), linked
 # statically so that the program and its tests run on an x86-64 kernel
 # without 32-bit libraries installed, and on any 32-bit x86 Linux. It is
 # linked at a fixed address, not as a static PIE: code that may move holds

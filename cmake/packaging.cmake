@@ -92,11 +92,12 @@ set(CPACK_PACKAGE_VENDOR "The zembrovik developers")
 set(CPACK_PACKAGE_CONTACT "${ZEMBROVIK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "solver of the sum-and-product puzzle up to a limit")
 set(CPACK_PACKAGE_DESCRIPTION
-  "zembrovik asks for a limit, examines every odd candidate sum up to it and\n"
-  "writes each pair of whole numbers that the reasoning of the sum-and-product\n"
-  "puzzle leaves, such as (4,13), to the results file Zembrovik.out in the\n"
-  "current directory and to standard output. Any failed input or output step\n"
-  "ends the run with a fixed failure report and exit status 1.")
+  "zembrovik asks for a limit, examines every odd candidate sum up to it (up\n"
+  "to the limit + 1 when the limit is even) and writes each pair of whole\n"
+  "numbers that the reasoning of the sum-and-product puzzle leaves, such as\n"
+  "(4,13), to the results file Zembrovik.out in the current directory and to\n"
+  "standard output. Any failed input or output step ends the run with a fixed\n"
+  "failure report and exit status 1.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_SOURCE_DIR}/build)

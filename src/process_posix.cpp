@@ -45,7 +45,8 @@ std::string find_module_name() {
   if (length > 0 && static_cast<std::size_t>(length) < sizeof path) {
     return module_name_from_path(std::string(path, static_cast<std::size_t>(length)));
   }
-  // Without /proc: the name the program was started by.
+  // Without /proc: the path the system started the program from (execve's
+  // own, not the argv[0] a caller chooses).
   const auto* started_as =
       reinterpret_cast<const char*>(system_calls().getauxval(AT_EXECFN));  // NOLINT(performance-no-int-to-ptr)
   if (started_as != nullptr && *started_as != '\0') {

@@ -416,7 +416,9 @@ TEST_F(EndToEnd, AnExecutableNamedLikeARemovedOneKeepsItsWholeName) {
   EXPECT_EQ(read_file(capture("stderr")), report("00401030", "Invalid numeric input", "zemb (deleted)"));
 }
 
-TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
+// The name a caller gives the program (argv[0], as `exec -a` sets it) is
+// not its module name: the path the system started it from is.
+TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheFileNameOfThePathThatStartedIt) {
   if (under_wine()) {
     GTEST_SKIP() << "Wine needs /proc; Windows names a running module by its own file";
   }
@@ -425,9 +427,12 @@ TEST_F(EndToEnd, WithoutProcTheModuleNameIsTheNameTheProgramWasStartedBy) {
 #endif
   const fs::path copy = root_ / "renamed-copy";
   fs::copy_file(command_words().back(), copy);
+  std::vector<std::string> words{"/bin/bash", "-c", "exec -a started-as \"$@\"", "bash"};
+  for (const std::string& word : command_for(copy.string())) {
+    words.push_back(word);
+  }
   const int status = wait_for_exit(start_command(
-      work(), command_for(copy.string()),
-      {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}, [] {
+      work(), words, {pipe_holding("abc\n"), capture_descriptor("stdout"), capture_descriptor("stderr")}, [] {
         // A mount namespace of its own with an empty /proc; only where that
         // is allowed.
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||

@@ -279,6 +279,26 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
   EXPECT_EQ(locations_reached, locations) << "a row of the location table without a case, or the reverse";
 }
 
+// The manual page's table of codes names the codes of README's table, each
+// with its message.
+TEST_F(UserPage, TheManualPageNamesEveryCodeWithItsMessage) {
+  std::map<int, std::string> readme_messages;
+  for (const std::vector<std::string>& row : table_rows(section("Exit status and failure reports"), "| code |")) {
+    readme_messages[std::stoi(row[0])] = row[1];
+  }
+  const std::string page = read_source_file(readme_path().parent_path() / "doc" / "zembrovik.1.in");
+  const std::size_t start = page.find(".TS\nl l lx.\n");
+  ASSERT_NE(start, std::string::npos) << "the manual page has no table of codes";
+  std::map<int, std::string> page_messages;
+  for (const std::string& line : lines_of(page.substr(start, page.find(".TE\n", start) - start))) {
+    const std::size_t tab = line.find('\t');
+    if (!line.empty() && line[0] >= '0' && line[0] <= '9' && tab != std::string::npos) {
+      page_messages[std::stoi(line)] = line.substr(tab + 1, line.find('\t', tab + 1) - tab - 1);
+    }
+  }
+  EXPECT_EQ(page_messages, readme_messages);
+}
+
 // README's text with every run of blanks and line ends as one blank, so a
 // sentence can be found however the page wraps it.
 std::string flowing(const std::string& text) {
