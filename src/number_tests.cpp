@@ -30,5 +30,9 @@ bool is_odd_prime(std::int32_t x) {
 bool passes_product_test(std::int64_t product) {
   // No admissible factor pair below the smaller addend, and at most one at
   // or above it.
-  return judge_factor_pairs(product, search_state.limit, search_state.smaller_addend, search_state.admissible_sum);
+  return judge_factor_pairs(product, search_state.limit, search_state.smaller_addend);
+}
+
+bool passes_split_product_test(std::int64_t product, std::int64_t sum) {
+  return judge_factor_pairs(product, search_state.limit, search_state.smaller_addend, sum);
 }

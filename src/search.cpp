@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstdint>
 
 #include "number_tests.h"
@@ -34,20 +35,20 @@ bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
 }
 
 // The product test of the split: sets the smaller addend, and tests the
-// product.
+// product, telling the test that the sum is one the search examines.
 bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
   search_state.smaller_addend = x;
-  return passes_product_test((sum - x) * x);
+  return passes_split_product_test((sum - x) * x, sum);
 }
 
 // The passes over the splits, with the split test `passes`: a template, so
 // that the program's own test is called directly.
 template <typename Test>
 void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
+  assert(sum >= 5 && sum % 2 == 1 && !is_odd_prime(static_cast<std::int32_t>(sum - 2)));
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;
-  state.admissible_sum = sum;
   // Each split is tried once. The most likely to pass come first: the even
   // x = m * 2^k (m odd) whose sum - x may be prime, by their factors 2, most
   // first. The product test factors only up to limit >> k (factor_pairs.h),

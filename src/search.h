@@ -27,9 +27,9 @@ struct PairSink {
   void* context;
 };
 
-// Examines one odd sum whose sum - 2 is not prime against
-// search_state.limit: hands the pair to `sink` when exactly one of its
-// splits passes the product test.
+// Examines one odd sum of at least 5 whose sum - 2 is not prime (checked in
+// debug builds) against search_state.limit: hands the pair to `sink` when
+// exactly one of its splits passes the product test.
 void examine_sum(std::int64_t sum, PairSink sink);
 
 // The test of one split (x, sum - x).

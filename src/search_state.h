@@ -1,8 +1,8 @@
 // The program-wide search state.
 //
 // Contract: the search (search.cpp) writes every field; the product test
-// (number_tests.cpp) reads the limit, the smaller addend and the sum known
-// to be admissible, once at its entry, and changes nothing. Sums and addends
+// (number_tests.cpp) reads the limit and the smaller addend, once at its
+// entry, and changes nothing; nothing else reads a field. Sums and addends
 // are 64-bit, so no product of two of them wraps for any 32-bit limit.
 #pragma once
 
@@ -14,9 +14,6 @@ struct SearchState {
   std::int64_t half = 0;             // the current sum div 2
   bool found = false;                // a split of the current sum has passed
   std::int64_t recorded_addend = 0;  // the first split that passed
-  // The sum examined last: odd, and its sum - 2 is not prime, so it is
-  // admissible wherever it is within the limit; 0 before the first.
-  std::int64_t admissible_sum = 0;
 };
 
 inline SearchState search_state;

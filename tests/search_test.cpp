@@ -124,6 +124,9 @@ TEST_P(SearchTries, EverySplitOnceUntilTheSecondPasses) {
     }
   }
   for (const std::int64_t sum : sums) {
+    if (is_odd_prime(static_cast<std::int32_t>(sum - 2))) {
+      continue;  // not a sum the search examines
+    }
     SCOPED_TRACE(testing::Message() << "sum " << sum);
     const std::int64_t half = sum / 2;
     std::vector<std::int64_t> every_split;
@@ -168,6 +171,23 @@ TEST_P(SearchTries, EverySplitOnceUntilTheSecondPasses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, SearchTries, testing::Values(2147483647, 1000));
+
+// A sum whose sum - 2 is prime is not one to examine, which a debug build
+// checks; and what the search knows of the sums it examines never reaches
+// the product test, which reads only the limit and the smaller addend. At
+// the limit 100 with x = 2, 18 passes: (2,9) has the admissible sum 11, and
+// (3,6) the sum 9, whose 9 - 2 = 7 is prime.
+TEST(SearchDeathTest, ExaminesOnlySumsWhoseSumMinus2IsNotPrimeAndTellsTheProductTestNothing) {
+  search_state.limit = 100;
+  FoundPairs found;
+  EXPECT_DEBUG_DEATH(examine_sum(9, found.sink()), "is_odd_prime");
+  search_state.smaller_addend = 2;
+  EXPECT_TRUE(passes_product_test(18));
+  examine_sum(17, found.sink());
+  search_state.smaller_addend = 2;
+  EXPECT_TRUE(passes_product_test(18));
+  EXPECT_EQ(found.text, "(4,13)");
+}
 
 // The splits in plain ascending order, with the same product test: the pair
 // of the sum, or "" when none or more than one split passes.
