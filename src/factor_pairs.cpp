@@ -211,13 +211,20 @@ bool add_prime(PairWalk<Number>& walk, Number prime, int power, PairTally& tally
 // limit only if 2^twos * m <= limit, so m <= bound. Every prime up to the
 // bound is found with its power, and what is left of each part above the
 // bound is taken as one piece, so the pieces multiply to N again and every
-// divisor they form is a true one. A divisor m <= bound holds only primes up
-// to the bound, so it is formed, and so is its cofactor o = N / m, the rest
-// of the pieces. A divisor that is not formed splits a piece left over, and
-// it and its cofactor then both hold a prime above the bound: both of its
-// pairs have a side above the limit. And no divisor is formed twice: pieces
-// are primes, or products of primes above the bound whose value only an
-// equal piece shares, and equal pieces are one piece with their powers added.
+// divisor they form is a true one (odd_factoring.h). A divisor m <= bound
+// holds only primes up to the bound, which are pieces of their own with
+// their whole powers, so it is formed, and so is its cofactor o = N / m,
+// the rest of the pieces. A divisor that is not formed splits a piece left
+// over, and it and its cofactor then both hold a prime above the bound:
+// both of its pairs have a side above the limit. And a divisor formed twice
+// is judged twice only where that changes nothing. Each prime up to the
+// bound is one piece with its whole power (the two parts' pieces of one
+// prime are one piece, their powers added: add_prime), so two formations of
+// a divisor d differ only in pieces above the bound (a part's last piece
+// may share primes with the other part's pieces). Then d holds a prime above
+// the bound, and so does N / d: were N / d made of primes up to the bound
+// alone, both formations of it, and so of d, would be the same. Both of its
+// pairs then have a side above the limit, and are passed over.
 template <typename Number>
 bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
   struct Context {
@@ -352,6 +359,10 @@ bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, S
          judge_stretch_in_turn(odd_part, twos, even_factors, tally);
 }
 
+// Below this bound the product is factored without the scan
+// (factor_pairs.h): a choice of speed, as either way judges the same pairs.
+constexpr std::uint32_t kScanlessBound = 8192;
+
 // The divisor scan from p / limit on: the first stretch of each of the two
 // kinds of factor whose pair can have an odd sum, odd factors, whose
 // cofactor holds every factor 2 of the product, and factors that hold them
@@ -389,6 +400,11 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
   ScanStream even_factors{lowest_multiplier & ~1U, static_cast<std::uint32_t>(std::uint64_t{root} >> twos), twos,
                           false};
+  if ((tally.limit >> twos) < kScanlessBound) {
+    return judge_remaining_pairs<Division>(
+        product, Number{root}, twos, static_cast<Number>(odd_factors.base) + 1,
+        static_cast<Number>(std::min<std::uint64_t>(std::uint64_t{even_factors.base} << twos, product)), tally);
+  }
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }
@@ -403,10 +419,40 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
                                          static_cast<Number>(next_even), tally);
 }
 
+// Whether a factor pair of odd sum `sum` is admissible by the quick test
+// alone: its sum within the limit, and sum - 2 found composite.
+bool is_quick_witness(std::uint64_t sum, std::uint32_t limit) {
+  return sum <= limit && quick_primality(static_cast<std::uint32_t>(sum - 2)) == QuickPrimality::composite;
+}
+
+// Whether the product of the split (x, sum - x), whose sum lies within the
+// limit, has an admissible pair besides the split's own among the two that
+// moving the even addend's factors 2 gives (factor_pairs.h): with the even
+// addend 2^k * m, m odd, and the odd addend o, the pairs (m, 2^k * o),
+// unless m = o, and (2^k, m * o), where m > 1. Both sums fit 64 bits: m and
+// o are below 2^31.
+bool has_witness_among_moved_twos(std::uint32_t x, std::uint32_t sum, std::uint32_t limit) {
+  const std::uint32_t even_addend = x % 2 == 0 ? x : sum - x;
+  const std::uint32_t odd_addend = sum - even_addend;
+  const int k = std::countr_zero(even_addend);
+  const std::uint32_t m = even_addend >> k;
+  if (m == 1) {
+    return false;
+  }
+  return (m != odd_addend && is_quick_witness(m + (std::uint64_t{odd_addend} << k), limit)) ||
+         is_quick_witness((std::uint64_t{1} << k) + std::uint64_t{m} * odd_addend, limit);
+}
+
 }  // namespace
 
-bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend,
-                        std::int64_t admissible_sum) {
+bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend, std::int64_t split_sum) {
+  assert(split_sum == 0 || (split_sum % 2 == 1 && product == smaller_addend * (split_sum - smaller_addend)));
+  // The split's own pair is admissible where its sum is within the limit.
+  if (split_sum > 0 && split_sum <= limit &&
+      has_witness_among_moved_twos(static_cast<std::uint32_t>(smaller_addend), static_cast<std::uint32_t>(split_sum),
+                                   static_cast<std::uint32_t>(limit))) {
+    return false;
+  }
   // Pairs have sums of at least 4, odd ones at least 5. An odd product has
   // only pairs of odd factors, whose sums are even; a product above
   // limit^2 / 4 has no pair with a sum within the limit.
@@ -420,7 +466,7 @@ bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t s
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit_32;
   tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
-  tally.admissible_sum = admissible_sum > 0 && admissible_sum <= limit ? static_cast<std::uint32_t>(admissible_sum) : 0;
+  tally.admissible_sum = split_sum > 0 && split_sum <= limit ? static_cast<std::uint32_t>(split_sum) : 0;
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<IntegerDivision>(static_cast<std::uint32_t>(product), tally);
   }

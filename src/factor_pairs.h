@@ -28,15 +28,35 @@
 // the search) is factored in 32 bits, the divider searching the wheel for
 // the next stretch that holds a divisor.
 //
+// Where the bound limit >> twos is below 8192, the scan is left out and the
+// product factored at once: the same pairs are judged either way, and a
+// small bound makes the factoring cheaper than two stretches of divisions.
+//
+// The split's sum: judge_factor_pairs(p, limit, x, s), for the product
+// p = x * (s - x) of a split of an odd sum s whose s - 2 is not prime (the
+// search's), gives the same answer, sparing work where it knows more:
+// - A pair of sum s within the limit is admissible without its prime test.
+// - Where s <= limit, the split's own pair (x, s - x) is admissible, with x
+//   its smaller factor, so the test is true only when that pair is p's one
+//   admissible pair: any other admissible pair fails it, below x or at or
+//   above it. Two other pairs are known without a division: write the even
+//   addend as 2^k * m with m odd, and o for the odd addend, so that
+//   p = 2^k * m * o; then (m, 2^k * o) and (2^k, m * o) are factor pairs of
+//   p with odd sums, both factors at least 2 where m > 1. The first is the
+//   split's own where m = o, the second never (2^k is even, o odd, and
+//   2^k * m > 2^k for m > 1). Where one of them has its sum within the limit
+//   and the quick prime test finds its sum - 2 composite, it is admissible,
+//   and the test is false at once. Where s = limit + 1, the split's own pair
+//   is not admissible, and nothing is decided so.
+//
 // Nothing is cached or allocated; the stack holds at most a fixed number of
 // pending prime tests, whatever the limit.
 #pragma once
 
 #include <cstdint>
 
-// `admissible_sum`, when not 0, is an odd sum whose sum - 2 the caller knows
-// is not prime: a pair of that sum within the limit is counted without its
-// prime test (the search's own split, whose sum it examines because sum - 2
-// is not prime).
+// `split_sum`, when not 0, is the sum s of the split whose product this is,
+// product = smaller_addend * (s - smaller_addend), with s odd and s - 2 not
+// prime (see above).
 bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend,
-                        std::int64_t admissible_sum = 0);
+                        std::int64_t split_sum = 0);

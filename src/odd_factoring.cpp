@@ -22,13 +22,41 @@ int divide_out(Number& n, Number divisor) {
   return power;
 }
 
+// Whether the odd constant D divides n: by a multiplication with D's inverse
+// modulo the width of n, which maps the multiples of D onto 0 ... max / D.
+template <std::uint32_t D, typename Number>
+bool is_small_multiple(Number n) {
+  constexpr Number inverse = [] {
+    Number value = (3 * Number{D}) ^ 2;
+    for (int step = 0; step < 4; ++step) {
+      value *= 2 - Number{D} * value;
+    }
+    return value;
+  }();
+  static_assert(Number{D} * inverse == 1);
+  return static_cast<Number>(n * inverse) <= static_cast<Number>(~Number{0}) / D;
+}
+
+// Divides every power of D out of n and hands it to `found`, where D is
+// within the bound; false when `found` does.
+template <std::uint32_t D, typename Number>
+bool take_small_prime(Number& n, std::uint64_t bound, FoundPiece found) {
+  if (D > bound || !is_small_multiple<D>(n)) {
+    return true;
+  }
+  int power = 0;
+  do {
+    n /= D;
+    ++power;
+  } while (is_small_multiple<D>(n));
+  return found.take(found.context, D, power);
+}
+
 template <typename Division, typename Number>
 bool factor_in(Number n, std::uint64_t bound, FoundPiece found) {
-  for (const Number small : {Number{3}, Number{5}, Number{7}}) {
-    const int power = divide_out<Division>(n, small);
-    if (power > 0 && !found.take(found.context, small, power)) {
-      return false;
-    }
+  if (!take_small_prime<3>(n, bound, found) || !take_small_prime<5>(n, bound, found) ||
+      !take_small_prime<7>(n, bound, found)) {
+    return false;
   }
   const auto found_in = [&](Number base, std::uint64_t lanes) {
     for (; lanes != 0; lanes &= lanes - 1) {

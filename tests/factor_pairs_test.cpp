@@ -33,6 +33,26 @@ TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
   EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
 }
 
+// Products whose bound, limit >> twos, lies at and around 3, 5 and 7, the
+// primes the factoring takes before the wheel, and only within the bound:
+// every odd part up to 2001, against the definition.
+TEST(FactorPairs, BoundsAround3And5And7GiveThePlainAnswers) {
+  for (const std::int32_t limit : {1000, 1048575}) {
+    for (int twos = 1; (limit >> twos) >= 2; ++twos) {
+      if ((limit >> twos) > 8) {
+        continue;
+      }
+      const std::int64_t power = std::int64_t{1} << twos;
+      for (std::int64_t odd = 1; odd <= 2001; odd += 2) {
+        for (const std::int64_t x : {2, 3, 5, 7, 9, 15, 64}) {
+          ASSERT_EQ(judge_factor_pairs(power * odd, limit, x), plain_passes_product_test_of(power, odd, limit, x))
+              << "2^" << twos << " * " << odd << ", limit " << limit << ", x " << x;
+        }
+      }
+    }
+  }
+}
+
 // Products with 31 or more factors 2, up to limit^2 / 4, whose odd divisors'
 // pairs need more than 32 bits shifted: under two limits, with smaller
 // addends below, among and above the pairs' factors, against the definition
