@@ -110,9 +110,17 @@ struct PairWalk {
   int twos;          // the product's factors 2
   Number next_odd;   // the odd factors the scan has not judged start here
   Number next_even;  // and so do those that hold every factor 2
-  Number root;
+  Number product;
   OddFactorization<Number> factorization;
 };
+
+// Whether `factor` is at most the product's root, and so the smaller factor
+// of its pair: told by its square, without the root.
+template <typename Number>
+bool is_within_root(const PairWalk<Number>& walk, std::uint64_t factor) {
+  const auto narrow = static_cast<std::uint32_t>(factor);
+  return factor == narrow && std::uint64_t{narrow} * narrow <= walk.product;
+}
 
 // Judges the pairs of the odd divisor `divisor` and of divisor * 2^twos, the
 // two kinds of factor whose pair can have an odd sum, where the scan has not.
@@ -120,13 +128,19 @@ template <typename Number>
 bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tally) {
   // Both factors lie at or below the root, below 2^31, when judged.
   const auto odd_divisor = static_cast<std::uint32_t>(divisor);
-  if (divisor >= walk.next_odd && divisor <= walk.root &&
+  if (divisor >= walk.next_odd && is_within_root(walk, divisor) &&
       !judge_pair_of_divisor(walk.odd_part, odd_divisor, odd_divisor, walk.twos, tally)) {
     return false;
   }
   const Number even_factor = divisor << walk.twos;
-  return even_factor < walk.next_even || even_factor > walk.root ||
+  return even_factor < walk.next_even || !is_within_root(walk, even_factor) ||
          judge_pair_of_divisor(walk.odd_part, odd_divisor, static_cast<std::uint32_t>(even_factor), 0, tally);
+}
+
+// a * b, or 2^32 - 1 where that is larger: one 32 x 32-bit multiplication.
+inline std::uint32_t saturated_product(std::uint32_t a, std::uint32_t b) {
+  const std::uint64_t product = std::uint64_t{a} * b;
+  return product > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(product);
 }
 
 // Judges the pairs of every known odd divisor whose power of the prime at
@@ -138,34 +152,39 @@ bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tall
 // so a digit's step multiplies instead of dividing. Once a step makes a
 // divisor above the root, every divisor up to the next step of a higher
 // digit is larger still, as those only raise the lower digits or that one:
-// the count moves on to the higher digit.
+// the count moves on to the higher digit. The products are 32-bit and
+// saturate (saturated_product): the root is below 2^31, so a product that
+// stands for one of 2^32 or more is above it too, as the one it stands for.
 template <typename Number>
 bool judge_new_divisors(const PairWalk<Number>& walk, int index, int old_power, PairTally& tally) {
   const OddFactorization<Number>& factorization = walk.factorization;
   const int count = factorization.count;
-  Number least_new_power = 1;
+  const auto prime_at = [&](int digit) {
+    return static_cast<std::uint32_t>(std::min<Number>(factorization.primes[digit], UINT32_MAX));
+  };
+  std::uint32_t least_new_power = 1;
   for (int power = 0; power <= old_power; ++power) {
-    least_new_power *= factorization.primes[index];
+    least_new_power = saturated_product(least_new_power, prime_at(index));
   }
   std::array<int, 16> exponents;
-  std::array<Number, 17> partial;
+  std::array<std::uint32_t, 17> partial;
   partial[count] = 1;
   // Sets digits count - 1 ... 0, from `below` down, to their least.
   const auto start_digits_below = [&](int below) {
     for (int digit = below - 1; digit >= 0; --digit) {
       exponents[digit] = digit == index ? old_power + 1 : 0;
-      partial[digit] = digit == index ? partial[digit + 1] * least_new_power : partial[digit + 1];
+      partial[digit] = digit == index ? saturated_product(partial[digit + 1], least_new_power) : partial[digit + 1];
     }
   };
   start_digits_below(count);
   // The digit whose step made the divisor: every digit, at the start.
   int stepped = count - 1;
   for (;;) {
-    const Number divisor = partial[0];
+    const std::uint32_t divisor = partial[0];
     int next = 0;
-    if (divisor > walk.root) {
+    if (!is_within_root(walk, divisor)) {
       next = stepped + 1;
-    } else if (!judge_divisor(walk, divisor, tally)) {
+    } else if (!judge_divisor(walk, Number{divisor}, tally)) {
       return false;
     }
     while (next < count && exponents[next] == factorization.powers[next]) {
@@ -175,7 +194,7 @@ bool judge_new_divisors(const PairWalk<Number>& walk, int index, int old_power, 
       return true;
     }
     ++exponents[next];
-    partial[next] *= factorization.primes[next];
+    partial[next] = saturated_product(partial[next], prime_at(next));
     start_digits_below(next);
     stepped = next;
   }
@@ -246,13 +265,13 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // product is factored through the current smaller addend where that divides
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
-bool judge_remaining_pairs(Number product, Number root, int twos, Number next_odd, Number next_even, PairTally& tally) {
+bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
   PairWalk<Number> walk;  // the factorization is filled as it is found
   walk.odd_part = product >> twos;
   walk.twos = twos;
   walk.next_odd = next_odd;
   walk.next_even = next_even;
-  walk.root = root;
+  walk.product = product;
   if (!judge_divisor(walk, Number{1}, tally)) {
     return false;
   }
@@ -261,7 +280,10 @@ bool judge_remaining_pairs(Number product, Number root, int twos, Number next_od
   const auto addend = static_cast<std::uint64_t>(tally.smaller_addend);
   if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
     const auto part = static_cast<Number>(addend);
-    if (!factor_into_walk(part, walk, tally) || !factor_into_walk(product / part, walk, tally)) {
+    // The addend is 32-bit: on a 32-bit processor its quotient is taken in
+    // SSE2 where it can be (floor_quotient), not by a library call.
+    if (!factor_into_walk(part, walk, tally) ||
+        !factor_into_walk(floor_quotient(product, static_cast<std::uint32_t>(addend)), walk, tally)) {
       return false;
     }
   } else if (!factor_into_walk(product, walk, tally)) {
@@ -388,23 +410,24 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   const std::uint32_t lowest_odd = std::max<std::uint32_t>(3, first);
   const auto lowest_multiplier =
       static_cast<std::uint32_t>((std::uint64_t{first} + (std::uint64_t{1} << twos) - 1) >> twos);
+  // Each stream's first stretch starts at its lowest multiplier (rounded down
+  // to even), as the pair that fails a test lies within a few numbers of it
+  // most of the time.
+  const std::uint32_t first_odd_base = lowest_odd & ~1U;
+  const std::uint32_t first_even_base = lowest_multiplier & ~1U;
+  if ((tally.limit >> twos) < kScanlessBound) {
+    return judge_remaining_pairs<Division>(
+        product, twos, static_cast<Number>(first_odd_base) + 1,
+        static_cast<Number>(std::min<std::uint64_t>(std::uint64_t{first_even_base} << twos, product)), tally);
+  }
   // The root, taken while the first divisions run, bounds both streams.
   // Below 2^52 the truncated double root is exact, and nothing waits for it
   // to be checked.
   const std::uint32_t root = product < kExactInDouble
                                  ? square_root_below_2_52(product)
                                  : static_cast<std::uint32_t>(integer_square_root(static_cast<std::int64_t>(product)));
-  // Each stream's first stretch starts at its lowest multiplier (rounded down
-  // to even), as the pair that fails a test lies within a few numbers of it
-  // most of the time.
-  ScanStream odd_factors{lowest_odd & ~1U, root, 0, false};
-  ScanStream even_factors{lowest_multiplier & ~1U, static_cast<std::uint32_t>(std::uint64_t{root} >> twos), twos,
-                          false};
-  if ((tally.limit >> twos) < kScanlessBound) {
-    return judge_remaining_pairs<Division>(
-        product, Number{root}, twos, static_cast<Number>(odd_factors.base) + 1,
-        static_cast<Number>(std::min<std::uint64_t>(std::uint64_t{even_factors.base} << twos, product)), tally);
-  }
+  ScanStream odd_factors{first_odd_base, root, 0, false};
+  ScanStream even_factors{first_even_base, static_cast<std::uint32_t>(std::uint64_t{root} >> twos), twos, false};
   if (!judge_first_stretches(odd_part, twos, odd_factors, even_factors, tally)) {
     return false;
   }
@@ -415,7 +438,7 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   // has passed the root, so that a narrow Number still holds it.
   const std::uint64_t next_even =
       std::min<std::uint64_t>((std::uint64_t{even_factors.base} << twos) + (std::uint64_t{1} << twos), product);
-  return judge_remaining_pairs<Division>(product, Number{root}, twos, static_cast<Number>(odd_factors.base) + 1,
+  return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base) + 1,
                                          static_cast<Number>(next_even), tally);
 }
 

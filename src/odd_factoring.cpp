@@ -72,12 +72,16 @@ bool factor_in(Number n, std::uint64_t bound, FoundPiece found) {
     const LaneDivider& divider = chosen_lane_divider();
     const auto bound_32 = static_cast<std::uint32_t>(std::min<std::uint64_t>(bound, UINT32_MAX));
     for (WheelDivisors next{0, 0};; next.base += kWheelStretch) {
-      // Checked here too, so that a number too small for the next stretch
-      // (an addend below 121, say) makes no call.
-      const std::uint32_t root = std::min(square_root_32(n), bound_32);
-      if (next.base + kFirstWheelOffset > root) {
+      // Where the next stretch's first divisor lies above the bound or the
+      // root of n (an addend below 121, say), nothing is left to try: told
+      // by a product, without the root or a call.
+      const std::uint64_t first = next.base + kFirstWheelOffset;
+      if (first > bound_32 || first * first > n) {
         break;
       }
+      // The bound, where its square is at most n, without the root.
+      const std::uint32_t root =
+          bound_32 <= 65535 && bound_32 * bound_32 <= n ? bound_32 : std::min(square_root_32(n), bound_32);
       next = divider.first_wheel_divisors(n, next.base, root);
       if (next.lanes == 0) {
         break;
