@@ -75,13 +75,17 @@ bool settle_pending_pairs(PairTally& tally) {
 // product of two 32-bit numbers. The cofactor of a pair within the limit is
 // then below 2^31 (exact_quotient_32). The factor is at most the root, and
 // the root of a product up to limit^2 / 4 at most limit / 2, so the bound
-// does not wrap. And an odd factor d is at least 3 and at least p div
-// limit, where the scan starts, so its cofactor, which holds
-// 2^cofactor_shift, is below 2 * limit < 2^32: the shift is below 32.
+// does not wrap. A cofactor that holds 2^32 or more lies above the limit,
+// so a shift of 32 or more passes the pair over before any shift is made:
+// that holds whatever a caller passes, though the callers pass none, as an
+// odd factor d is at least 3 and at least p div limit, where the scan and
+// the walk start, so that its cofactor is below 2 * limit < 2^32.
 template <typename Number>
 [[gnu::always_inline]] inline bool judge_pair_of_divisor(Number odd_part, std::uint32_t d, std::uint32_t factor,
                                                          int cofactor_shift, PairTally& tally) {
-  assert(cofactor_shift < 32);
+  if (cofactor_shift >= 32) {
+    return true;
+  }
   const std::uint32_t largest_quotient = (tally.limit - factor) >> cofactor_shift;
   if (odd_part > std::uint64_t{largest_quotient} * d) {
     return true;
