@@ -110,10 +110,13 @@ struct OddFactorization {
 // that is its smaller factor becomes known.
 template <typename Number>
 struct PairWalk {
-  Number odd_part;   // the product without its factors 2
-  int twos;          // the product's factors 2
-  Number next_odd;   // the odd factors the scan has not judged start here
-  Number next_even;  // and so do those that hold every factor 2
+  Number odd_part;  // the product without its factors 2
+  int twos;         // the product's factors 2
+  // The odd factors the scan has not judged start here, and so do those
+  // that hold every factor 2; 2^32 - 1 stands for none, as every factor
+  // judged is at most the root, below 2^31.
+  std::uint32_t next_odd;
+  std::uint32_t next_even;
   Number product;
   OddFactorization<Number> factorization;
 };
@@ -128,17 +131,20 @@ bool is_within_root(const PairWalk<Number>& walk, std::uint64_t factor) {
 
 // Judges the pairs of the odd divisor `divisor` and of divisor * 2^twos, the
 // two kinds of factor whose pair can have an odd sum, where the scan has not.
+// Both factors lie at or below the root, below 2^31, when judged, so they
+// are 32-bit: the even one only where shifting the divisor loses no bit.
 template <typename Number>
-bool judge_divisor(const PairWalk<Number>& walk, Number divisor, PairTally& tally) {
-  // Both factors lie at or below the root, below 2^31, when judged.
-  const auto odd_divisor = static_cast<std::uint32_t>(divisor);
+bool judge_divisor(const PairWalk<Number>& walk, std::uint32_t divisor, PairTally& tally) {
   if (divisor >= walk.next_odd && is_within_root(walk, divisor) &&
-      !judge_pair_of_divisor(walk.odd_part, odd_divisor, odd_divisor, walk.twos, tally)) {
+      !judge_pair_of_divisor(walk.odd_part, divisor, divisor, walk.twos, tally)) {
     return false;
   }
-  const Number even_factor = divisor << walk.twos;
+  if (walk.twos >= 31 || (divisor >> (31 - walk.twos)) != 0) {
+    return true;  // the even factor is at least 2^31, above the root
+  }
+  const std::uint32_t even_factor = divisor << walk.twos;
   return even_factor < walk.next_even || !is_within_root(walk, even_factor) ||
-         judge_pair_of_divisor(walk.odd_part, odd_divisor, static_cast<std::uint32_t>(even_factor), 0, tally);
+         judge_pair_of_divisor(walk.odd_part, divisor, even_factor, 0, tally);
 }
 
 // a * b, or 2^32 - 1 where that is larger: one 32 x 32-bit multiplication.
@@ -188,7 +194,7 @@ bool judge_new_divisors(const PairWalk<Number>& walk, int index, int old_power, 
     int next = 0;
     if (!is_within_root(walk, divisor)) {
       next = stepped + 1;
-    } else if (!judge_divisor(walk, Number{divisor}, tally)) {
+    } else if (!judge_divisor(walk, divisor, tally)) {
       return false;
     }
     while (next < count && exponents[next] == factorization.powers[next]) {
@@ -269,14 +275,15 @@ bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally) {
 // product is factored through the current smaller addend where that divides
 // it: its two parts are smaller, and the addend's own divisors come first.
 template <typename Division, typename Number>
-bool judge_remaining_pairs(Number product, int twos, Number next_odd, Number next_even, PairTally& tally) {
+bool judge_remaining_pairs(Number product, int twos, std::uint32_t next_odd, std::uint64_t next_even,
+                           PairTally& tally) {
   PairWalk<Number> walk;  // the factorization is filled as it is found
   walk.odd_part = product >> twos;
   walk.twos = twos;
   walk.next_odd = next_odd;
-  walk.next_even = next_even;
+  walk.next_even = static_cast<std::uint32_t>(std::min<std::uint64_t>(next_even, UINT32_MAX));
   walk.product = product;
-  if (!judge_divisor(walk, Number{1}, tally)) {
+  if (!judge_divisor(walk, 1U, tally)) {
     return false;
   }
   // An addend above the product divides nothing; it could not even be held
@@ -420,9 +427,8 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   const std::uint32_t first_odd_base = lowest_odd & ~1U;
   const std::uint32_t first_even_base = lowest_multiplier & ~1U;
   if ((tally.limit >> twos) < kScanlessBound) {
-    return judge_remaining_pairs<Division>(
-        product, twos, static_cast<Number>(first_odd_base) + 1,
-        static_cast<Number>(std::min<std::uint64_t>(std::uint64_t{first_even_base} << twos, product)), tally);
+    return judge_remaining_pairs<Division>(product, twos, first_odd_base + 1, std::uint64_t{first_even_base} << twos,
+                                           tally);
   }
   // The root, taken while the first divisions run, bounds both streams.
   // Below 2^52 the truncated double root is exact, and nothing waits for it
@@ -438,48 +444,15 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   if (odd_factors.done && even_factors.done) {
     return settle_pending_pairs(tally);
   }
-  // The first of each kind not yet judged; past the product where the stream
-  // has passed the root, so that a narrow Number still holds it.
-  const std::uint64_t next_even =
-      std::min<std::uint64_t>((std::uint64_t{even_factors.base} << twos) + (std::uint64_t{1} << twos), product);
-  return judge_remaining_pairs<Division>(product, twos, static_cast<Number>(odd_factors.base) + 1,
-                                         static_cast<Number>(next_even), tally);
-}
-
-// Whether a factor pair of odd sum `sum` is admissible by the quick test
-// alone: its sum within the limit, and sum - 2 found composite.
-bool is_quick_witness(std::uint64_t sum, std::uint32_t limit) {
-  return sum <= limit && quick_primality(static_cast<std::uint32_t>(sum - 2)) == QuickPrimality::composite;
-}
-
-// Whether the product of the split (x, sum - x), whose sum lies within the
-// limit, has an admissible pair besides the split's own among the two that
-// moving the even addend's factors 2 gives (factor_pairs.h): with the even
-// addend 2^k * m, m odd, and the odd addend o, the pairs (m, 2^k * o),
-// unless m = o, and (2^k, m * o), where m > 1. Both sums fit 64 bits: m and
-// o are below 2^31.
-bool has_witness_among_moved_twos(std::uint32_t x, std::uint32_t sum, std::uint32_t limit) {
-  const std::uint32_t even_addend = x % 2 == 0 ? x : sum - x;
-  const std::uint32_t odd_addend = sum - even_addend;
-  const int k = std::countr_zero(even_addend);
-  const std::uint32_t m = even_addend >> k;
-  if (m == 1) {
-    return false;
-  }
-  return (m != odd_addend && is_quick_witness(m + (std::uint64_t{odd_addend} << k), limit)) ||
-         is_quick_witness((std::uint64_t{1} << k) + std::uint64_t{m} * odd_addend, limit);
+  // The first of each kind not yet judged.
+  const std::uint64_t next_even = (std::uint64_t{even_factors.base} << twos) + (std::uint64_t{1} << twos);
+  return judge_remaining_pairs<Division>(product, twos, odd_factors.base + 1, next_even, tally);
 }
 
 }  // namespace
 
 bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend, std::int64_t split_sum) {
   assert(split_sum == 0 || (split_sum % 2 == 1 && product == smaller_addend * (split_sum - smaller_addend)));
-  // The split's own pair is admissible where its sum is within the limit.
-  if (split_sum > 0 && split_sum <= limit &&
-      has_witness_among_moved_twos(static_cast<std::uint32_t>(smaller_addend), static_cast<std::uint32_t>(split_sum),
-                                   static_cast<std::uint32_t>(limit))) {
-    return false;
-  }
   // Pairs have sums of at least 4, odd ones at least 5. An odd product has
   // only pairs of odd factors, whose sums are even; a product above
   // limit^2 / 4 has no pair with a sum within the limit.

@@ -34,5 +34,9 @@ bool passes_product_test(std::int64_t product) {
 }
 
 bool passes_split_product_test(std::int64_t product, std::int64_t sum) {
-  return judge_factor_pairs(product, search_state.limit, search_state.smaller_addend, sum);
+  // A sum the search examines is below 2^31, and so is its smaller addend.
+  const std::int64_t x = search_state.smaller_addend;
+  return !split_fails_by_moved_twos(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sum),
+                                    static_cast<std::uint32_t>(search_state.limit)) &&
+         judge_factor_pairs(product, search_state.limit, x, sum);
 }

@@ -32,7 +32,7 @@ bool is_second_passing_split(std::int64_t sum, std::int64_t x, Test passes) {
 // quick test does not find it composite.
 bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
   const auto n = static_cast<std::uint32_t>(sum - x);
-  return n <= 23 || !is_multiple_of_any<3, 5, 7, 11, 13, 17, 19, 23>(n);
+  return n <= 23 || (!is_multiple_of_any<3, 5>(n) && !is_multiple_of_any<7, 11, 13, 17, 19, 23>(n));
 }
 
 // The product test of the split: sets the smaller addend, and tests the

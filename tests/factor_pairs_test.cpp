@@ -75,8 +75,9 @@ TEST(FactorPairs, ProductsWithManyFactors2GiveThePlainAnswers) {
 }
 
 // The search hands on the sum it examines, whose sum - 2 is not prime, so
-// that its pairs skip their prime test: the answers must be the plain
-// test's, for every split of the sums up to one above the limit, an even
+// that its pairs skip their prime test, and a failing witness decides many
+// splits first: the answers must be the plain test's, and a witness found
+// only for a failing split, for every split of the sums up to one above the limit, an even
 // limit's sum above it (not admissible, whatever its sum - 2) included.
 TEST(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
   EXPECT_TRUE(judge_factor_pairs(30, 16, 2, 17)) << "(5,6) is the only admissible pair; 17 is above the limit";
@@ -87,9 +88,12 @@ TEST(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
       }
       for (std::int64_t x = 2; x <= sum / 2; ++x) {
         const std::int64_t product = (sum - x) * x;
-        ASSERT_EQ(judge_factor_pairs(product, limit, x, sum),
-                  plain_passes_product_test<std::int64_t>(product, limit, x))
+        const bool passes = plain_passes_product_test<std::int64_t>(product, limit, x);
+        ASSERT_EQ(judge_factor_pairs(product, limit, x, sum), passes)
             << "sum " << sum << ", x " << x << ", limit " << limit;
+        ASSERT_FALSE(passes && split_fails_by_moved_twos(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(sum),
+                                                         static_cast<std::uint32_t>(limit)))
+            << "a witness for a passing split: sum " << sum << ", x " << x << ", limit " << limit;
       }
     }
   }
