@@ -27,6 +27,7 @@ struct PairTally {
   std::uint32_t limit = 0;           // of the admissible sums
   std::uint32_t smaller_addend = 0;  // of the split being examined, at most 2^32 - 1
   std::uint32_t admissible_sum = 0;  // known to be admissible and within the limit, 0 for none
+  std::uint32_t split_sum = 0;       // of the split whose product this is, 0 where that is not known
   int admissible_at_or_above = 0;
   PendingPrimeTests pending;
 };
@@ -286,10 +287,15 @@ bool judge_remaining_pairs(Number product, int twos, std::uint32_t next_odd, std
   if (!judge_divisor(walk, 1U, tally)) {
     return false;
   }
-  // An addend above the product divides nothing; it could not even be held
-  // in a narrow Number.
+  // The product of a known split is its two addends'. An addend above the
+  // product divides nothing; it could not even be held in a narrow Number.
   const auto addend = static_cast<std::uint64_t>(tally.smaller_addend);
-  if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
+  if (tally.split_sum != 0) {
+    if (!factor_into_walk(static_cast<Number>(addend), walk, tally) ||
+        !factor_into_walk(static_cast<Number>(tally.split_sum - addend), walk, tally)) {
+      return false;
+    }
+  } else if (addend >= 2 && addend <= product && Division::divides(product, static_cast<Number>(addend))) {
     const auto part = static_cast<Number>(addend);
     // The addend is 32-bit: on a 32-bit processor its quotient is taken in
     // SSE2 where it can be (floor_quotient), not by a library call.
@@ -396,6 +402,48 @@ bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, S
 // (factor_pairs.h): a choice of speed, as either way judges the same pairs.
 constexpr std::uint32_t kScanlessBound = 8192;
 
+// Up to this bound every pair of odd sum within the limit has the even side
+// 2^twos * m for an odd m among the 16 that odd_numbers() tries from 0, 1 to
+// 31 (factor_pairs.h).
+constexpr std::uint32_t kEvenSideBound = 2 * kOddOffsets.size();
+
+// Judges every pair of odd sum within the limit of a product whose bound,
+// limit >> twos, is at most kEvenSideBound, from its even side: the pairs
+// (odd_part / m, 2^twos * m) for the odd m up to the bound that divide the
+// odd part, whichever of the two is the smaller factor. A pair whose odd
+// side would take its sum past the limit is passed over before the
+// division, as judge_pair_of_divisor does, and (1, p) is no factor pair.
+template <typename Division, typename Number>
+bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, PairTally& tally) {
+  const LaneDivider& divider = chosen_lane_divider();
+  std::uint32_t lanes = 0;
+  if (kHasVectorLanes && &divider != &kIntegerLanes) {
+    lanes = divider.odd_numbers(odd_part, 0);
+  } else {
+    for (std::uint32_t m = 1; m <= bound; m += 2) {
+      lanes |= static_cast<std::uint32_t>(Division::divides(odd_part, static_cast<Number>(m))) << (m / 2);
+    }
+  }
+  // The lanes of the odd m up to the bound: m = 2k + 1 <= bound.
+  lanes &= bound == 0 ? 0U : (2U << ((bound - 1) / 2)) - 1;
+  for (; lanes != 0; lanes &= lanes - 1) {
+    const auto m = 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
+    const std::uint32_t even_side = m << twos;
+    if (odd_part > std::uint64_t{tally.limit - even_side} * m) {
+      continue;  // the odd side takes the sum past the limit
+    }
+    const std::uint32_t odd_side = exact_quotient_32(odd_part, m);
+    if (odd_side == 1) {
+      continue;  // the pair (1, p)
+    }
+    const bool odd_is_smaller = odd_side < even_side;
+    if (!judge_pair(odd_is_smaller ? odd_side : even_side, odd_is_smaller ? even_side : odd_side, tally)) {
+      return false;
+    }
+  }
+  return settle_pending_pairs(tally);
+}
+
 // The divisor scan from p / limit on: the first stretch of each of the two
 // kinds of factor whose pair can have an odd sum, odd factors, whose
 // cofactor holds every factor 2 of the product, and factors that hold them
@@ -418,6 +466,11 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   const auto first = std::max<std::uint32_t>(2, static_cast<std::uint32_t>(floor_quotient(product, tally.limit)));
   const int twos = trailing_zeros(product);
   const Number odd_part = product >> twos;
+  // The walk's bound (factor_into_walk); a product has up to 59 factors 2.
+  const std::uint32_t bound = static_cast<std::uint32_t>(std::uint64_t{tally.limit} >> twos);
+  if (bound <= kEvenSideBound) {
+    return judge_pairs_by_even_side<Division>(odd_part, twos, bound, tally);
+  }
   const std::uint32_t lowest_odd = std::max<std::uint32_t>(3, first);
   const auto lowest_multiplier =
       static_cast<std::uint32_t>((std::uint64_t{first} + (std::uint64_t{1} << twos) - 1) >> twos);
@@ -426,7 +479,7 @@ bool scan_factor_pairs(Number product, PairTally& tally) {
   // most of the time.
   const std::uint32_t first_odd_base = lowest_odd & ~1U;
   const std::uint32_t first_even_base = lowest_multiplier & ~1U;
-  if ((tally.limit >> twos) < kScanlessBound) {
+  if (bound < kScanlessBound) {
     return judge_remaining_pairs<Division>(product, twos, first_odd_base + 1, std::uint64_t{first_even_base} << twos,
                                            tally);
   }
@@ -467,6 +520,7 @@ bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t s
   tally.limit = limit_32;
   tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
   tally.admissible_sum = split_sum > 0 && split_sum <= limit ? static_cast<std::uint32_t>(split_sum) : 0;
+  tally.split_sum = static_cast<std::uint32_t>(split_sum);
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<IntegerDivision>(static_cast<std::uint32_t>(product), tally);
   }

@@ -31,6 +31,11 @@
 // Where the bound limit >> twos is below 8192, the scan is left out and the
 // product factored at once: the same pairs are judged either way, and a
 // small bound makes the factoring cheaper than two stretches of divisions.
+// Where the bound is at most 32, nothing is factored: a pair of odd sum is
+// (o, 2^twos * m) with o * m the odd part, and its sum is within the limit
+// only if m <= bound, so every such pair has an odd m up to 31 on its even
+// side, and the 16 odd numbers 1 to 31 are divided at once (odd_numbers()),
+// each m that divides giving one pair. A bound of 33 would miss m = 33.
 //
 // The split's sum: judge_factor_pairs(p, limit, x, s), for the product
 // p = x * (s - x) of a split of an odd sum s whose s - 2 is not prime (the

@@ -34,12 +34,16 @@ TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
 }
 
 // Products whose bound, limit >> twos, lies at and around 3, 5 and 7, the
-// primes the factoring takes before the wheel, and only within the bound:
-// every odd part up to 2001, against the definition.
-TEST(FactorPairs, BoundsAround3And5And7GiveThePlainAnswers) {
-  for (const std::int32_t limit : {1000, 1048575}) {
+// primes the factoring takes before the wheel, and only within the bound,
+// and around 32, up to which the pairs are found from their even sides
+// (bounds 31 to 34 under 1023, 1055, 1087 and 1119, and 33 under 4351, where
+// 2^7 * 363 fails at x = 2 only with the pair (11, 33 * 2^7)): every odd part
+// up to 2001, against the definition.
+TEST(FactorPairs, SmallBoundsGiveThePlainAnswers) {
+  for (const std::int32_t limit : {1000, 1023, 1055, 1087, 1119, 4351, 1048575}) {
     for (int twos = 1; (limit >> twos) >= 2; ++twos) {
-      if ((limit >> twos) > 8) {
+      const std::int32_t bound = limit >> twos;
+      if (bound > 8 && (bound < 30 || bound > 34)) {
         continue;
       }
       const std::int64_t power = std::int64_t{1} << twos;
