@@ -1,7 +1,7 @@
 // The quick prime filter: whether an odd number is prime, decided by the
-// odd primes up to 47 where they settle it, without a division. The search
-// filters its splits' larger addends with it, the odd-prime test its
-// candidates, and the product test its pair sums minus 2.
+// odd primes up to 47 where they settle it, without a division. The
+// odd-prime test filters its candidates with it, and the product test its
+// pair sums minus 2; the search orders its splits by is_multiple_of_any().
 //
 // Contract: quick_primality(n), for odd n >= 3, is composite or prime when
 // one of the odd primes up to 47 settles it (every n below 53^2, and most

@@ -28,8 +28,9 @@ bool is_second_passing_split(std::int64_t sum, std::int64_t x, Test passes) {
   return false;
 }
 
-// Whether the split's larger addend, odd for an even x, may be prime: the
-// quick test does not find it composite.
+// Whether the split's larger addend, odd for an even x, may be prime: no odd
+// prime up to 23 divides it (3 and 5 first, which settle most; each group
+// joined without a branch). Only the order of the splits depends on it.
 bool may_be_prime_larger_addend(std::int64_t sum, std::int64_t x) {
   const auto n = static_cast<std::uint32_t>(sum - x);
   return n <= 23 || (!is_multiple_of_any<3, 5>(n) && !is_multiple_of_any<7, 11, 13, 17, 19, 23>(n));

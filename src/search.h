@@ -12,7 +12,7 @@
 // never on what was tested before. So the splits may be tried in any order,
 // each once, and a sum is dropped as soon as a second split passes: the
 // pair handed on is the same in every order. examine_sum() tries first the
-// even x whose s - x the quick prime test does not find composite (those
+// even x whose s - x no odd prime up to 23 divides (those
 // pass most often), by their factors 2, most first: the product test of
 // x = m * 2^k factors only up to limit >> k (factor_pairs.h), so those cost
 // least; below a third of the limit the powers of 2 among them come before
