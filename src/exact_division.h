@@ -16,8 +16,10 @@
 // - inverse_modulo_2_32(d), for odd d: the i with d * i = 1 modulo 2^32.
 // - quotient_by_inverse(n, d) and exact_quotient_32(n, d), for odd d, a
 //   multiple n of d and a quotient below 2^32: n / d.
-// - is_multiple_of<D>(n), for an odd constant D: whether D divides n, by a
-//   multiplication with D's inverse modulo 2^32.
+// - inverse_modulo_width(d), for odd d: the same modulo the width of d.
+// - divides_by_inverse<D>(n), for an odd constant D and an unsigned n of any
+//   width, and is_multiple_of<D>(n) for a 32-bit n: whether D divides n, by
+//   a multiplication with D's inverse modulo the width of n.
 // On 32-bit x86 without SSE2 in its baseline, the double divisions, roots
 // and quotients are taken in SSE2 registers where the processor has it
 // (sse2_scalars.h), else on the x87.
@@ -188,15 +190,19 @@ struct DoubleDivision {
   }
 };
 
-// The inverse of the odd number d modulo 2^32, by Newton's iteration: each
-// step doubles the correct low bits, from the 5 that 3d XOR 2 has right.
-constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) {
-  std::uint32_t inverse = (3 * d) ^ 2;
-  for (int step = 0; step < 3; ++step) {
+// The inverse of the odd number d modulo 2^w, w the width of Number, by
+// Newton's iteration: each step doubles the correct low bits, from the 5
+// that 3d XOR 2 has right (three steps for 32 bits, four for 64).
+template <typename Number>
+constexpr Number inverse_modulo_width(Number d) {
+  Number inverse = (3 * d) ^ 2;
+  for (int correct_bits = 5; correct_bits < 8 * static_cast<int>(sizeof(Number)); correct_bits *= 2) {
     inverse *= 2 - d * inverse;
   }
   return inverse;
 }
+
+constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) { return inverse_modulo_width(d); }
 
 // The quotient n / d of a multiple n of the odd number d, for a quotient
 // below 2^32, by multiplying with d's inverse modulo 2^32: the quotient q
@@ -218,10 +224,16 @@ std::uint32_t exact_quotient_32(Number n, std::uint32_t d) {
   }
 }
 
-// Multiplying by D's inverse maps the multiples of D onto
-// 0 ... (2^32 - 1) / D, one to one, and every other number above.
+// Multiplying by D's inverse modulo 2^w maps the multiples of D onto
+// 0 ... (2^w - 1) / D, one to one, and every other number above.
+template <std::uint32_t D, typename Number>
+bool divides_by_inverse(Number n) {
+  constexpr Number inverse = inverse_modulo_width(Number{D});
+  static_assert(D % 2 == 1 && Number{D} * inverse == 1);
+  return static_cast<Number>(n * inverse) <= static_cast<Number>(~Number{0}) / D;
+}
+
 template <std::uint32_t D>
 bool is_multiple_of(std::uint32_t n) {
-  static_assert(D % 2 == 1 && D * inverse_modulo_2_32(D) == 1);
-  return n * inverse_modulo_2_32(D) <= UINT32_MAX / D;
+  return divides_by_inverse<D>(n);
 }

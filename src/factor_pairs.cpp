@@ -26,8 +26,9 @@ namespace {
 struct PairTally {
   std::uint32_t limit = 0;           // of the admissible sums
   std::uint32_t smaller_addend = 0;  // of the split being examined, at most 2^32 - 1
-  std::uint32_t admissible_sum = 0;  // known to be admissible and within the limit, 0 for none
-  std::uint32_t split_sum = 0;       // of the split whose product this is, 0 where that is not known
+  // Of the split whose product this is, 0 where that is not known: odd, and
+  // its sum - 2 is not prime, so a pair of this sum is admissible.
+  std::uint32_t split_sum = 0;
   int admissible_at_or_above = 0;
   PendingPrimeTests pending;
 };
@@ -44,11 +45,12 @@ bool settle_pending_pairs(PairTally& tally) {
 }
 
 // Judges the factor pair (factor, cofactor), whose sum is odd and within
-// the limit. False when the product test fails on it.
+// the limit (so a sum equal to the split's lies within it too). False when
+// the product test fails on it.
 [[gnu::always_inline]] inline bool judge_pair(std::uint32_t factor, std::uint32_t cofactor, PairTally& tally) {
   const std::uint32_t sum = factor + cofactor;
   const bool below = factor < tally.smaller_addend;
-  if (sum == tally.admissible_sum) {
+  if (sum == tally.split_sum) {
     return count_admissible_pair(below, tally);
   }
   switch (quick_primality(sum - 2)) {
@@ -519,7 +521,6 @@ bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t s
   PairTally tally;  // the pending tests are filled as they are used
   tally.limit = limit_32;
   tally.smaller_addend = static_cast<std::uint32_t>(std::min<std::int64_t>(smaller_addend, UINT32_MAX));
-  tally.admissible_sum = split_sum > 0 && split_sum <= limit ? static_cast<std::uint32_t>(split_sum) : 0;
   tally.split_sum = static_cast<std::uint32_t>(split_sum);
   if (product <= UINT32_MAX) {
     return scan_factor_pairs<IntegerDivision>(static_cast<std::uint32_t>(product), tally);

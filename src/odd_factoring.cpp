@@ -22,33 +22,18 @@ int divide_out(Number& n, Number divisor) {
   return power;
 }
 
-// Whether the odd constant D divides n: by a multiplication with D's inverse
-// modulo the width of n, which maps the multiples of D onto 0 ... max / D.
-template <std::uint32_t D, typename Number>
-bool is_small_multiple(Number n) {
-  constexpr Number inverse = [] {
-    Number value = (3 * Number{D}) ^ 2;
-    for (int step = 0; step < 4; ++step) {
-      value *= 2 - Number{D} * value;
-    }
-    return value;
-  }();
-  static_assert(Number{D} * inverse == 1);
-  return static_cast<Number>(n * inverse) <= static_cast<Number>(~Number{0}) / D;
-}
-
 // Divides every power of D out of n and hands it to `found`, where D is
 // within the bound; false when `found` does.
 template <std::uint32_t D, typename Number>
 bool take_small_prime(Number& n, std::uint64_t bound, FoundPiece found) {
-  if (D > bound || !is_small_multiple<D>(n)) {
+  if (D > bound || !divides_by_inverse<D>(n)) {
     return true;
   }
   int power = 0;
   do {
     n /= D;
     ++power;
-  } while (is_small_multiple<D>(n));
+  } while (divides_by_inverse<D>(n));
   return found.take(found.context, D, power);
 }
 

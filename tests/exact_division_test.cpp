@@ -180,6 +180,15 @@ TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
   check(is_multiple_of<5>, 5);
   check(is_multiple_of<7>, 7);
   check(is_multiple_of<47>, 47);
+  // In 64 bits, as the factoring takes 3, 5 and 7 out of numbers above 2^32.
+  constexpr std::uint64_t kSevens = UINT64_MAX / 7 * 7;
+  for (const std::uint64_t n :
+       {std::uint64_t{0}, std::uint64_t{3} << 40, (std::uint64_t{3} << 40) + 1, (std::uint64_t{5} << 40) - 1,
+        std::uint64_t{5} << 40, kSevens, kSevens + 1, UINT64_MAX - 1, UINT64_MAX}) {
+    ASSERT_EQ(divides_by_inverse<3>(n), n % 3 == 0) << n;
+    ASSERT_EQ(divides_by_inverse<5>(n), n % 5 == 0) << n;
+    ASSERT_EQ(divides_by_inverse<7>(n), n % 7 == 0) << n;
+  }
 }
 
 }  // namespace
