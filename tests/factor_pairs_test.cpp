@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include "lane_width_test.h"
 #include "plain_number_tests.h"
 
 namespace {
@@ -102,5 +105,59 @@ TEST(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
     }
   }
 }
+
+// A product p = smaller * larger at the edge of one of the test's limits,
+// judged with the smaller addend x, and as the split (x, sum - x) where a
+// sum is given.
+struct EdgeCase {
+  const char* edge;
+  std::int64_t smaller;
+  std::int64_t larger;
+  std::int32_t limit;
+  std::int64_t x;
+  std::int64_t split_sum;
+};
+
+void expect_plain_answer(const EdgeCase& edge) {
+  const std::int64_t product = edge.smaller * edge.larger;
+  const bool plain = plain_passes_product_test_of(edge.smaller, edge.larger, edge.limit, edge.x);
+  EXPECT_EQ(judge_factor_pairs(product, edge.limit, edge.x), plain)
+      << edge.edge << ": " << edge.smaller << " * " << edge.larger << ", limit " << edge.limit << ", x " << edge.x;
+  if (edge.split_sum != 0) {
+    ASSERT_TRUE(edge.split_sum % 2 == 1 && edge.split_sum == edge.x + product / edge.x &&
+                !plain_is_odd_prime(static_cast<std::int32_t>(edge.split_sum - 2)))
+        << edge.edge << ": not a split the search examines";
+    EXPECT_EQ(judge_factor_pairs(product, edge.limit, edge.x, edge.split_sum), plain)
+        << edge.edge << ": " << edge.smaller << " * " << edge.larger << " as the split of " << edge.split_sum
+        << ", limit " << edge.limit;
+  }
+}
+
+class FactorPairsIn : public LaneWidthTest {};
+
+// Products at the limits of the divisor walk, each of which a limit moved by
+// one gets wrong in some width.
+TEST_P(FactorPairsIn, TheWalksLimitsGiveThePlainAnswers) {
+  for (const EdgeCase& edge : {
+           // The walk's bound, 77823 >> 11 = 37 = the prime 37 of the odd part:
+           // (277, 2^11 * 37) and (2048, 10249) are both admissible.
+           EdgeCase{"bound", 2048, 37 * 277, 77823, 2, 0},
+           EdgeCase{"bound", 2048, 37 * 277, 77823, 11, 0},
+           // The walk's 32-bit divisor products, which must saturate, not wrap.
+           EdgeCase{"32-bit products", 92962816, 143653009, 268353536, 92962816, 236615825},
+           EdgeCase{"32-bit products", 301175513, 1484538112, 2147483647, 301175513, 1785713625},
+           // Even factors d * 2^twos of 2^31 or more, whose shift loses bits.
+           EdgeCase{"even factors past 2^31", 815460847, 1153351680, 1968812526, 815460847, 1968812527},
+           EdgeCase{"even factors past 2^31", 1558052864, 589299713, 2147352576, 1558052864, 2147352577},
+           // Bounds of 33, just past where the pairs are found from their even
+           // sides: each fails only by its pair (o, 33 * 2^twos).
+           EdgeCase{"bound 33", 1024, 3 * 11 * 59, 34048, 2, 0},
+           EdgeCase{"bound 33", std::int64_t{1} << 25, 3 * 11 * 53, 1115684864, 2, 0},
+       }) {
+    expect_plain_answer(edge);
+  }
+}
+
+INSTANTIATE_LANE_WIDTHS(FactorPairsIn);
 
 }  // namespace
