@@ -7,6 +7,7 @@
 #include "lane_divider.h"
 #include "quick_primality.h"
 #include "search_state.h"
+#include "split_witness.h"
 
 bool is_odd_prime(std::int32_t x) {
   // The quick test settles most numbers with a few multiplications; the

@@ -22,11 +22,11 @@ int divide_out(Number& n, Number divisor) {
   return power;
 }
 
-// Divides every power of D out of n and hands it to `found`, where D is
-// within the bound; false when `found` does.
+// Divides every power of D out of n and hands it to `found`; false when
+// `found` does.
 template <std::uint32_t D, typename Number>
-bool take_small_prime(Number& n, std::uint64_t bound, FoundPiece found) {
-  if (D > bound || !divides_by_inverse<D>(n)) {
+bool take_small_prime(Number& n, FoundPiece found) {
+  if (!divides_by_inverse<D>(n)) {
     return true;
   }
   int power = 0;
@@ -39,8 +39,7 @@ bool take_small_prime(Number& n, std::uint64_t bound, FoundPiece found) {
 
 template <typename Division, typename Number>
 bool factor_in(Number n, std::uint64_t bound, FoundPiece found) {
-  if (!take_small_prime<3>(n, bound, found) || !take_small_prime<5>(n, bound, found) ||
-      !take_small_prime<7>(n, bound, found)) {
+  if (!take_small_prime<3>(n, found) || !take_small_prime<5>(n, found) || !take_small_prime<7>(n, found)) {
     return false;
   }
   const auto found_in = [&](Number base, std::uint64_t lanes) {

@@ -6,6 +6,7 @@
 
 #include "lane_width_test.h"
 #include "plain_number_tests.h"
+#include "split_witness.h"
 
 namespace {
 
