@@ -10,7 +10,11 @@
 
 namespace {
 
-TEST(FactorPairs, TakesEverySmallerAddendFrom2) {
+// Every case in every lane width: the even sides, the scan and the
+// factoring divide in lanes where the width has them.
+class FactorPairs : public LaneWidthTest {};
+
+TEST_P(FactorPairs, TakesEverySmallerAddendFrom2) {
   // Addends larger than the product, and larger than 32 bits, divide
   // nothing: the test then fails exactly when some pair is admissible.
   for (const std::int64_t addend : {std::int64_t{2000005}, std::int64_t{2000007}, std::int64_t{1} << 32,
@@ -24,12 +28,11 @@ TEST(FactorPairs, TakesEverySmallerAddendFrom2) {
 }
 
 // The product 2^12 * 11 * 2011 under the limit 47067, whose bound is
-// 47067 >> 12 = 11: its pairs (4096, 22121) and (2011, 45056) both have
-// admissible sums, so it fails for x = 2. The second is found only by
-// dividing out 11 itself, the bound: below it, 11 * 2011 would stay one
-// piece. Its smaller factor lies far from where the scan starts (p / limit
-// = 1925), so only the factoring finds it.
-TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
+// 47067 >> 12 = 11, so that its pairs are found from their even sides: its
+// pairs (4096, 22121) and (2011, 45056) both have admissible sums, so it
+// fails for x = 2. The second has the even side 11 * 2^12, the bound
+// itself: even sides up to one less would miss it.
+TEST_P(FactorPairs, FindsEvenSidesUpToTheBoundAndNoLess) {
   constexpr std::int64_t kProduct = std::int64_t{4096} * 11 * 2011;
   constexpr std::int64_t kLimit = 47067;
   static_assert(kLimit >> 12 == 11 && kProduct / kLimit + 64 < 2011);
@@ -37,13 +40,12 @@ TEST(FactorPairs, FactorsUpToLimitShiftedByTheProductsTwosAndNoLess) {
   EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
 }
 
-// Products whose bound, limit >> twos, lies at and around 3, 5 and 7, the
-// primes the factoring takes before the wheel, and only within the bound,
-// and around 32, up to which the pairs are found from their even sides
-// (bounds 31 to 34 under 1023, 1055, 1087 and 1119, and 33 under 4351, where
-// 2^7 * 363 fails at x = 2 only with the pair (11, 33 * 2^7)): every odd part
-// up to 2001, against the definition.
-TEST(FactorPairs, SmallBoundsGiveThePlainAnswers) {
+// Products whose bound, limit >> twos, lies at 8 and below, or around 32, up
+// to which the pairs are found from their even sides (bounds 31 to 34 under
+// 1023, 1055, 1087 and 1119, and 33 under 4351, where 2^7 * 363 fails at
+// x = 2 only with the pair (11, 33 * 2^7), which the walk finds): every odd
+// part up to 2001, against the definition.
+TEST_P(FactorPairs, SmallBoundsGiveThePlainAnswers) {
   for (const std::int32_t limit : {1000, 1023, 1055, 1087, 1119, 4351, 1048575}) {
     for (int twos = 1; (limit >> twos) >= 2; ++twos) {
       const std::int32_t bound = limit >> twos;
@@ -61,11 +63,12 @@ TEST(FactorPairs, SmallBoundsGiveThePlainAnswers) {
   }
 }
 
-// Products with 31 or more factors 2, up to limit^2 / 4, whose odd divisors'
-// pairs need more than 32 bits shifted: under two limits, with smaller
-// addends below, among and above the pairs' factors, against the definition
-// applied to the power of 2 and the odd part.
-TEST(FactorPairs, ProductsWithManyFactors2GiveThePlainAnswers) {
+// Products with 31 to 59 factors 2, up to limit^2 / 4, whose bound
+// limit >> twos, a shift past 32 bits, is 0, so that they have no pair
+// of odd sum within the limit: under two limits, with smaller addends below,
+// among and above the pairs' factors, against the definition applied to the
+// power of 2 and the odd part.
+TEST_P(FactorPairs, ProductsWithManyFactors2GiveThePlainAnswers) {
   for (const std::int32_t limit : {2147483647, 1 << 26}) {
     for (int twos = 31; twos <= 59; ++twos) {
       for (const std::int64_t odd : {1, 3, 15, 105, 1155}) {
@@ -87,7 +90,7 @@ TEST(FactorPairs, ProductsWithManyFactors2GiveThePlainAnswers) {
 // splits first: the answers must be the plain test's, and a witness found
 // only for a failing split, for every split of the sums up to one above the limit, an even
 // limit's sum above it (not admissible, whatever its sum - 2) included.
-TEST(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
+TEST_P(FactorPairs, ASumKnownNotTwoMoreThanAPrimeGivesThePlainAnswers) {
   EXPECT_TRUE(judge_factor_pairs(30, 16, 2, 17)) << "(5,6) is the only admissible pair; 17 is above the limit";
   for (const std::int64_t limit : {16, 100, 1000, 2372}) {
     for (std::int64_t sum = 5; sum <= limit + 1; sum += 2) {
@@ -134,11 +137,9 @@ void expect_plain_answer(const EdgeCase& edge) {
   }
 }
 
-class FactorPairsIn : public LaneWidthTest {};
-
 // Products at the limits of the divisor walk, each of which a limit moved by
 // one gets wrong in some width.
-TEST_P(FactorPairsIn, TheWalksLimitsGiveThePlainAnswers) {
+TEST_P(FactorPairs, TheWalksLimitsGiveThePlainAnswers) {
   for (const EdgeCase& edge : {
            // The walk's bound, 77823 >> 11 = 37 = the prime 37 of the odd part:
            // (277, 2^11 * 37) and (2048, 10249) are both admissible.
@@ -159,6 +160,6 @@ TEST_P(FactorPairsIn, TheWalksLimitsGiveThePlainAnswers) {
   }
 }
 
-INSTANTIATE_LANE_WIDTHS(FactorPairsIn);
+INSTANTIATE_LANE_WIDTHS(FactorPairs);
 
 }  // namespace
