@@ -16,10 +16,12 @@
 // - inverse_modulo_2_32(d), for odd d: the i with d * i = 1 modulo 2^32.
 // - quotient_by_inverse(n, d) and exact_quotient_32(n, d), for odd d, a
 //   multiple n of d and a quotient below 2^32: n / d.
-// - inverse_modulo_width(d), for odd d: the same modulo the width of d.
+// - inverse_modulo_width(d), for odd d of any unsigned width: the same
+//   modulo that width.
 // - divides_by_inverse<D>(n), for an odd constant D and an unsigned n of any
-//   width, and is_multiple_of<D>(n) for a 32-bit n: whether D divides n, by
-//   a multiplication with D's inverse modulo the width of n.
+//   width that holds D (it refuses to compile otherwise), and
+//   is_multiple_of<D>(n) for a 32-bit n: whether D divides n, by a
+//   multiplication with D's inverse modulo the width of n.
 // On 32-bit x86 without SSE2 in its baseline, the double divisions, roots
 // and quotients are taken in SSE2 registers where the processor has it
 // (sse2_scalars.h), else on the x87.
@@ -56,6 +58,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 #include "ieee_division.h"
 #include "sse2_scalars.h"
@@ -190,16 +194,26 @@ struct DoubleDivision {
   }
 };
 
-// The inverse of the odd number d modulo 2^w, w the width of Number, by
-// Newton's iteration: each step doubles the correct low bits, from the 5
-// that 3d XOR 2 has right (three steps for 32 bits, four for 64).
+// Unsigned arithmetic in Number's width at least: a Number narrower than
+// unsigned int would be promoted to a signed int, whose products can
+// overflow; in unsigned int they wrap, and cut back to Number's width they
+// are its products modulo its width.
+template <typename Number>
+using AtLeastUnsigned = std::conditional_t<(sizeof(Number) < sizeof(unsigned)), unsigned, Number>;
+
+// The inverse of the odd number d modulo 2^w, w the width of Number (any
+// unsigned width), by Newton's iteration: each step doubles the correct low
+// bits, from the 5 that 3d XOR 2 has right (one step for 8 bits, three for
+// 32, four for 64).
 template <typename Number>
 constexpr Number inverse_modulo_width(Number d) {
-  Number inverse = (3 * d) ^ 2;
+  static_assert(std::is_unsigned_v<Number>);
+  using Wide = AtLeastUnsigned<Number>;
+  Wide inverse = (3 * Wide{d}) ^ 2;
   for (int correct_bits = 5; correct_bits < 8 * static_cast<int>(sizeof(Number)); correct_bits *= 2) {
-    inverse *= 2 - d * inverse;
+    inverse *= 2 - Wide{d} * inverse;
   }
-  return inverse;
+  return static_cast<Number>(inverse);
 }
 
 constexpr std::uint32_t inverse_modulo_2_32(std::uint32_t d) { return inverse_modulo_width(d); }
@@ -228,9 +242,12 @@ std::uint32_t exact_quotient_32(Number n, std::uint32_t d) {
 // 0 ... (2^w - 1) / D, one to one, and every other number above.
 template <std::uint32_t D, typename Number>
 bool divides_by_inverse(Number n) {
-  constexpr Number inverse = inverse_modulo_width(Number{D});
-  static_assert(D % 2 == 1 && Number{D} * inverse == 1);
-  return static_cast<Number>(n * inverse) <= static_cast<Number>(~Number{0}) / D;
+  static_assert(std::is_unsigned_v<Number> && D % 2 == 1 && D <= std::numeric_limits<Number>::max(),
+                "divides_by_inverse<D>(n) needs an unsigned n and an odd D that its type holds");
+  using Wide = AtLeastUnsigned<Number>;
+  constexpr Number inverse = inverse_modulo_width(static_cast<Number>(D));
+  static_assert(static_cast<Number>(Wide{D} * inverse) == 1);
+  return static_cast<Number>(Wide{n} * inverse) <= std::numeric_limits<Number>::max() / D;
 }
 
 template <std::uint32_t D>

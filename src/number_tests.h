@@ -9,8 +9,8 @@
 //   a <= limit and a - 2 is not prime. True when no admissible pair has i < x
 //   and at most one has i >= x.
 // - passes_split_product_test(p, sum): the same answer, for the product
-//   p = x * (sum - x) of a split of a sum that the search examines, odd and
-//   with sum - 2 not prime. Knowing that, it takes the pair of that sum as
+//   p = x * (sum - x) of a split of a sum that the search examines: odd,
+//   below 2^31, and with sum - 2 not prime. Knowing that, it takes the pair of that sum as
 //   admissible within the limit without a prime test.
 // All work by trial division on every call: no table of primes, no sieve,
 // nothing cached, nothing allocated; the results depend only on the

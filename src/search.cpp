@@ -47,7 +47,7 @@ bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
 // that the program's own test is called directly.
 template <typename Test>
 void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
-  assert(sum >= 5 && sum % 2 == 1 && !is_odd_prime(static_cast<std::int32_t>(sum - 2)));
+  assert(sum >= 5 && sum <= INT32_MAX && sum % 2 == 1 && !is_odd_prime(static_cast<std::int32_t>(sum - 2)));
   SearchState& state = search_state;
   state.found = false;
   state.half = sum / 2;

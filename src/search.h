@@ -27,9 +27,12 @@ struct PairSink {
   void* context;
 };
 
-// Examines one odd sum of at least 5 whose sum - 2 is not prime (checked in
-// debug builds) against search_state.limit: hands the pair to `sink` when
-// exactly one of its splits passes the product test.
+// Examines one odd sum, 5 <= sum < 2^31, whose sum - 2 is not prime (both
+// checked in debug builds), against search_state.limit: hands the pair to
+// `sink` when exactly one of its splits passes the product test. The splits
+// and their larger addends are 32-bit, and so is the split test's
+// arithmetic; every sum the search examines, at most limit + 1, is below
+// 2^31.
 void examine_sum(std::int64_t sum, PairSink sink);
 
 // The test of one split (x, sum - x).

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "nearly_whole_dividends.h"
@@ -189,6 +190,25 @@ TEST(IsMultipleOf, AgreesWithTheRemainderAtBothEndsAndAroundMultiples) {
     ASSERT_EQ(divides_by_inverse<5>(n), n % 5 == 0) << n;
     ASSERT_EQ(divides_by_inverse<7>(n), n % 7 == 0) << n;
   }
+}
+
+// In the narrow widths too, where arithmetic would promote to int: every
+// number of 8 and 16 bits.
+template <typename Number>
+void expect_every_narrow_number_tested_right() {
+  for (std::uint32_t n = 0; n <= std::numeric_limits<Number>::max(); ++n) {
+    const auto narrow = static_cast<Number>(n);
+    ASSERT_EQ(divides_by_inverse<3>(narrow), n % 3 == 0) << n;
+    ASSERT_EQ(divides_by_inverse<7>(narrow), n % 7 == 0) << n;
+    ASSERT_EQ(divides_by_inverse<255>(narrow), n % 255 == 0) << n;
+  }
+}
+
+TEST(DividesByInverse, AgreesWithTheRemainderInNarrowWidths) {
+  expect_every_narrow_number_tested_right<std::uint8_t>();
+  expect_every_narrow_number_tested_right<std::uint16_t>();
+  static_assert(inverse_modulo_width(std::uint16_t{65535}) == 65535 &&
+                static_cast<std::uint16_t>(inverse_modulo_width(std::uint16_t{3}) * 3U) == 1);
 }
 
 }  // namespace
