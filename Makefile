@@ -1,5 +1,6 @@
 # Drives CMake. `make run` builds the program and runs it in the current
-# directory; `make test` builds and runs every test: the Linux build's, then
+# directory; `make install` installs it with its manual page (PREFIX,
+# DESTDIR); `make test` builds and runs every test: the Linux build's, then
 # the Windows build's under Wine. `make arm64`, `make armhf`, `make i386` and
 # `make x86_64-static` build and test the other Linux targets, each linked
 # statically. With CI set in the environment, compiler warnings
@@ -35,7 +36,7 @@ PACKAGES_i386 := g++-i686-linux-gnu
 TOOLS_x86_64-static := $(shell command -v x86_64-linux-gnu-g++ >/dev/null && echo found)
 PACKAGES_x86_64-static := g++
 
-.PHONY: build run test windows test-windows arm64 armhf i386 x86_64-static package package-tools sanitize fuzz check benchmark clean
+.PHONY: build run install test windows test-windows arm64 armhf i386 x86_64-static package package-tools sanitize fuzz check benchmark clean
 
 build:
 	cmake --preset default $(CONFIGURE_FLAGS)
@@ -48,6 +49,16 @@ run:
 	@{ cmake --preset default $(CONFIGURE_FLAGS) && cmake --build --preset default --target zembrovik; } \
 		>build/run.log 2>&1 || { cat build/run.log; exit 1; }
 	@build/default/zembrovik
+
+# Builds the program and its manual page (no test library needed) and
+# installs them under PREFIX: PREFIX/bin/zembrovik and
+# PREFIX/share/man/man1/zembrovik.1.gz. DESTDIR, when set, is put before
+# every path, for a staged install.
+PREFIX ?= /usr/local
+install:
+	cmake --preset default $(CONFIGURE_FLAGS)
+	cmake --build --preset default --target zembrovik documents
+	DESTDIR="$(DESTDIR)" cmake --install build/default --prefix "$(PREFIX)" --component program
 
 windows: build
 	cmake --preset windows $(CONFIGURE_FLAGS)

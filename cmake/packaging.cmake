@@ -34,10 +34,14 @@ else()
   endforeach()
   add_custom_target(documents ALL DEPENDS zembrovik.1.gz changelog.gz README.md.gz)
 
-  install(TARGETS zembrovik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  # The component `program` is what an install from source takes (make
+  # install): the program and its manual page. The Debian package takes
+  # every component, `debian` too: the documents as Debian lays them out,
+  # its copyright file and changelog, and lintian's overrides.
+  install(TARGETS zembrovik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT program)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/zembrovik.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT program)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.md.gz ${CMAKE_CURRENT_BINARY_DIR}/copyright
-    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian)
   if(CMAKE_EXE_LINKER_FLAGS MATCHES "-static-pie")
     set(lintian_overrides cmake/lintian-overrides-static-pie)
   elseif(ZEMBROVIK_LINKED_STATICALLY)
@@ -45,7 +49,8 @@ else()
   else()
     set(lintian_overrides cmake/lintian-overrides)
   endif()
-  install(FILES ${lintian_overrides} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zembrovik)
+  install(FILES ${lintian_overrides} DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME zembrovik
+    COMPONENT debian)
 
   # Debian's and the tarballs' names of each processor.
   set(processors x86_64 aarch64 armv7l i686)

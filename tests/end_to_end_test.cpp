@@ -65,7 +65,10 @@ TEST_P(NormalRun, WritesEachPairToTheResultsFileAndStandardOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, NormalRun,
-                         testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""}, RunCase{"36\n", ""},
+                         testing::Values(RunCase{"", ""}, RunCase{"-7\n", ""}, RunCase{"3\n", ""},
+                                         // At 16 and 34 the limit + 1 is examined, and its splits
+                                         // pass without an admissible pair, more than one.
+                                         RunCase{"16\n", ""}, RunCase{"34\n", ""}, RunCase{"36\n", ""},
                                          RunCase{"37\n", "(4,13)\r\n"},
                                          RunCase{" \t\r\n\n 100 and more\n1000\n", "(4,13)\r\n"},
                                          RunCase{"$3E8", "(4,13)\r\n(4,61)\r\n(16,73)\r\n(32,131)\r\n"},
@@ -493,11 +496,11 @@ TEST_F(EndToEnd, ASecondRunInTheSameFolderFindsTheResultsFileHeld) {
   EXPECT_EQ(read_file(capture("first")), std::string(kPrompt) + "(4,13)\r\n");
 }
 
+// A record lock held by another program. Wine does not check a Linux
+// program's lock, so zembrovik.exe replaces the file there (only a Windows
+// process holds a file against Wine's sharing checks; the run of two
+// programs covers that).
 TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
-  if (under_wine()) {
-    GTEST_SKIP() << "only a Windows process can hold a file against Wine's sharing checks; "
-                    "the run of two programs covers it there";
-  }
   const std::string earlier(200, 'x');
   std::ofstream(results_path()) << earlier;
   int ready[2];
@@ -521,6 +524,12 @@ TEST_F(EndToEnd, AHeldResultsFileIsLeftAsItWas) {
   const Outcome outcome = run("100\n");
   kill(holder, SIGKILL);
   wait_for_exit(holder);
+  if (under_wine()) {
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(results(), "(4,13)\r\n");
+    return;
+  }
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.error, report("00401010", "I/O error 32"));
   EXPECT_EQ(results(), earlier);

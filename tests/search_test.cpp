@@ -71,6 +71,24 @@ TEST_F(Search, AnEvenLimitAlsoExaminesTheSumAboveIt) {
   EXPECT_EQ(search_state.half, 17 / 2) << "the last sum examined is 17";
 }
 
+// The limit + 1 of an even limit is not admissible, so its splits pass with
+// no admissible pair at all, as well as with one other than their own: at
+// 16 the sum 17 passes at x = 2 (its one admissible pair is (5,6)) and at
+// x = 3 (none), and at 34 the sum 35 at x = 2 ((6,11)) and x = 3.
+TEST_F(Search, TheSumAboveAnEvenLimitPassesSplitsWithoutTheirOwnPair) {
+  for (const auto& [limit, sum] : {std::pair{16, 17}, std::pair{34, 35}}) {
+    search_state.limit = limit;
+    for (const std::int64_t x : {2, 3}) {
+      search_state.smaller_addend = x;
+      EXPECT_TRUE(passes_product_test((sum - x) * x)) << "sum " << sum << ", x " << x;
+      EXPECT_TRUE(passes_split_product_test((sum - x) * x, sum)) << "sum " << sum << ", x " << x;
+    }
+    found.text.clear();
+    examine_sum(sum, found.sink());
+    EXPECT_EQ(found.text, "") << sum;
+  }
+}
+
 TEST_F(Search, ASumWithTwoPassingSplitsWritesNothing) {
   // Limit 1000, sum 95: x = 16, 31, 34 and 37 pass. At the limit 7233353
   // the sum 186913 passes at x = 5504 and 13184, and would form 2147577586,

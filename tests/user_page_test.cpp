@@ -184,6 +184,13 @@ TEST_F(UserPage, EveryCodeAndLocationInTheTablesComesFromItsCause) {
        // A Linux descriptor handed to Wine keeps its own access, and the
        // read fails as EBADF would; a Windows handle gives 5.
        "I/O error 6"},
+      {5, "00401070",
+       [&] {
+         std::ofstream(work() / "output") << "";
+         return run_with({pipe_holding("100\n"), open((work() / "output").c_str(), O_RDONLY | O_CLOEXEC), -1});
+       },
+       // The same for a write, at the first write standard output makes.
+       "I/O error 6"},
       {31, "00401010",
        [&] {
          fs::create_symlink("Zembrovik.out", results_path());
