@@ -53,7 +53,7 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   state.half = sum / 2;
   // Each split is tried once. The most likely to pass come first: the even
   // x = m * 2^k (m odd) whose sum - x may be prime, by their factors 2, most
-  // first. The product test factors only up to limit >> k (factor_pairs.h),
+  // first. The product test factors only up to limit >> k (divisor_walk.h),
   // so the splits with the most factors 2 cost least, and with a prime
   // sum - x their products have few factor pairs of odd sum: a power of 2
   // only the split's own. An m >= 3 adds the pair (2^k, m * (sum - x)): for

@@ -14,7 +14,7 @@
 // pair handed on is the same in every order. examine_sum() tries first the
 // even x whose s - x no odd prime up to 23 divides (those
 // pass most often), by their factors 2, most first: the product test of
-// x = m * 2^k factors only up to limit >> k (factor_pairs.h), so those cost
+// x = m * 2^k factors only up to limit >> k (divisor_walk.h), so those cost
 // least; below a third of the limit the powers of 2 among them come before
 // the rest, which fail as a rule there. Then every other x, ascending.
 #pragma once
