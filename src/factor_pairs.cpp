@@ -16,47 +16,60 @@
 
 namespace {
 
-// The bounds limit >> twos that choose the path (factor_pairs.h). Up to
-// kEvenSideBound every pair of odd sum within the limit has the even side
-// 2^twos * m for an odd m among the 16 that odd_numbers() tries from 0, 1 to
-// 31, and the walk takes every bound above it; below kScanlessBound the
-// product is factored without the scan, a choice of speed.
-constexpr std::uint32_t kEvenSideBound = 2 * kOddOffsets.size();
+// The bounds limit >> twos that choose the path (factor_pairs.h), choices
+// of speed, as every path judges the same pairs: up to the even sides'
+// bound, 256 where the divider has vector lanes and 32 where it divides
+// integers one at a time, the pairs are found from their even sides; the
+// walk takes every bound above it, and below kScanlessBound the product is
+// factored without the scan.
+constexpr std::uint32_t kEvenSideBoundInLanes = 256;
+constexpr std::uint32_t kEvenSideBoundInIntegers = 32;
 constexpr std::uint32_t kScanlessBound = 8192;
-static_assert(kEvenSideBound == 32 && kLeastWalkBound == kEvenSideBound + 1 && kScanlessBound > kLeastWalkBound);
+static_assert(kLeastWalkBound == std::min(kEvenSideBoundInLanes, kEvenSideBoundInIntegers) + 1 &&
+              kScanlessBound > kEvenSideBoundInLanes + 1);
 
-// Judges every pair of odd sum within the limit of a product whose bound,
-// limit >> twos, is at most kEvenSideBound, from its even side: the pairs
-// (odd_part / m, 2^twos * m) for the odd m up to the bound that divide the
-// odd part, whichever of the two is the smaller factor. A pair whose odd
-// side would take its sum past the limit is passed over before the
-// division, as judge_pair_of_divisor does, and (1, p) is no factor pair.
+// The odd numbers the divider tries at once, base + 1 ... base + 31.
+constexpr std::uint32_t kEvenSideStretch = 2 * kOddOffsets.size();
+static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.back() == kEvenSideStretch - 1);
+
+// Judges every pair of odd sum within the limit of a product from its even
+// side, whatever its bound, limit >> twos: the pairs (odd_part / m,
+// 2^twos * m) for the odd m up to the bound that divide the odd part,
+// whichever of the two is the smaller factor, tried 16 at a time from the
+// bases 0, 32, ... below the bound, the last stretch cut at the bound. A
+// pair whose odd side would take its sum past the limit is passed over
+// before the division, as judge_pair_of_divisor does, and (1, p) is no
+// factor pair.
 template <typename Division, typename Number>
-bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, PairTally& tally) {
-  const LaneDivider& divider = chosen_lane_divider();
-  std::uint32_t lanes = 0;
-  if (kHasVectorLanes && &divider != &kIntegerLanes) {
-    lanes = divider.odd_numbers(odd_part, 0);
-  } else {
-    for (std::uint32_t m = 1; m <= bound; m += 2) {
-      lanes |= static_cast<std::uint32_t>(Division::divides(odd_part, static_cast<Number>(m))) << (m / 2);
+bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, bool in_lanes,
+                              const LaneDivider& divider, PairTally& tally) {
+  for (std::uint32_t base = 0; base < bound; base += kEvenSideStretch) {
+    std::uint32_t lanes = 0;
+    if (in_lanes) {
+      lanes = divider.odd_numbers(odd_part, base);
+    } else {
+      for (std::uint32_t m = base + 1; m <= bound && m < base + kEvenSideStretch; m += 2) {
+        lanes |= static_cast<std::uint32_t>(Division::divides(odd_part, static_cast<Number>(m))) << (m - base) / 2;
+      }
     }
-  }
-  // The lanes of the odd m up to the bound: m = 2k + 1 <= bound.
-  lanes &= bound == 0 ? 0U : (2U << ((bound - 1) / 2)) - 1;
-  for (; lanes != 0; lanes &= lanes - 1) {
-    const auto m = 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
-    const std::uint32_t even_side = m << twos;
-    if (odd_part > std::uint64_t{tally.limit - even_side} * m) {
-      continue;  // the odd side takes the sum past the limit
+    // The lanes of the odd m = base + 2k + 1 up to the bound.
+    if (bound - base < kEvenSideStretch) {
+      lanes &= (2U << ((bound - base - 1) / 2)) - 1;
     }
-    const std::uint32_t odd_side = exact_quotient_32(odd_part, m);
-    if (odd_side == 1) {
-      continue;  // the pair (1, p)
-    }
-    const bool odd_is_smaller = odd_side < even_side;
-    if (!judge_pair(odd_is_smaller ? odd_side : even_side, odd_is_smaller ? even_side : odd_side, tally)) {
-      return false;
+    for (; lanes != 0; lanes &= lanes - 1) {
+      const std::uint32_t m = base + 2 * static_cast<std::uint32_t>(std::countr_zero(lanes)) + 1;
+      const std::uint32_t even_side = m << twos;
+      if (odd_part > std::uint64_t{tally.limit - even_side} * m) {
+        continue;  // the odd side takes the sum past the limit
+      }
+      const std::uint32_t odd_side = exact_quotient_32(odd_part, m);
+      if (odd_side == 1) {
+        continue;  // the pair (1, p)
+      }
+      const bool odd_is_smaller = odd_side < even_side;
+      if (!judge_pair(odd_is_smaller ? odd_side : even_side, odd_is_smaller ? even_side : odd_side, tally)) {
+        return false;
+      }
     }
   }
   return settle_pending_pairs(tally);
@@ -79,8 +92,10 @@ bool judge_pairs_of(Number product, PairTally& tally) {
   const Number odd_part = product >> twos;
   // A 64-bit shift: a product has up to 59 factors 2.
   const std::uint32_t bound = static_cast<std::uint32_t>(std::uint64_t{tally.limit} >> twos);
-  if (bound <= kEvenSideBound) {
-    return judge_pairs_by_even_side<Division>(odd_part, twos, bound, tally);
+  const LaneDivider& divider = chosen_lane_divider();
+  const bool in_lanes = kHasVectorLanes && &divider != &kIntegerLanes;
+  if (bound <= (in_lanes ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers)) {
+    return judge_pairs_by_even_side<Division>(odd_part, twos, bound, in_lanes, divider, tally);
   }
   const std::uint32_t lowest_odd = std::max<std::uint32_t>(3, first);
   const auto lowest_multiplier =

@@ -40,16 +40,21 @@ TEST_P(FactorPairs, FindsEvenSidesUpToTheBoundAndNoLess) {
   EXPECT_FALSE(judge_factor_pairs(kProduct, kLimit, 2));
 }
 
-// Products whose bound, limit >> twos, lies at 8 and below, or around 32, up
-// to which the pairs are found from their even sides (bounds 31 to 34 under
-// 1023, 1055, 1087 and 1119, and 33 under 4351, where 2^7 * 363 fails at
-// x = 2 only with the pair (11, 33 * 2^7), which the walk finds): every odd
-// part up to 2001, against the definition.
+// Products whose bound, limit >> twos, lies at 8 and below, or around 32,
+// 64 and 256, where the even sides' stretches of 16 odd numbers end and the
+// paths change (bounds 31 to 34 under 1023, 1055, 1087 and 1119, and 33
+// under 4351, where 2^7 * 363 fails at x = 2 only with the pair
+// (11, 33 * 2^7); 63 to 65 under 2047, 2079 and 2111; 255 to 257 under
+// 8191, 8223, 8255 and 65535): every odd part up to 2001, against the
+// definition.
 TEST_P(FactorPairs, SmallBoundsGiveThePlainAnswers) {
-  for (const std::int32_t limit : {1000, 1023, 1055, 1087, 1119, 4351, 1048575}) {
+  for (const std::int32_t limit :
+       {1000, 1023, 1055, 1087, 1119, 4351, 2047, 2079, 2111, 8191, 8223, 8255, 65535, 1048575}) {
     for (int twos = 1; (limit >> twos) >= 2; ++twos) {
       const std::int32_t bound = limit >> twos;
-      if (bound > 8 && (bound < 30 || bound > 34)) {
+      const bool near_an_end =
+          (bound >= 30 && bound <= 34) || (bound >= 62 && bound <= 66) || (bound >= 254 && bound <= 258);
+      if (bound > 8 && !near_an_end) {
         continue;
       }
       const std::int64_t power = std::int64_t{1} << twos;
@@ -137,24 +142,35 @@ void expect_plain_answer(const EdgeCase& edge) {
   }
 }
 
-// Products at the limits of the divisor walk, each of which a limit moved by
-// one gets wrong in some width.
-TEST_P(FactorPairs, TheWalksLimitsGiveThePlainAnswers) {
+// Products at the limits of each path, each of which a limit moved by one
+// gets wrong in some width.
+TEST_P(FactorPairs, EachPathsLimitsGiveThePlainAnswers) {
   for (const EdgeCase& edge : {
            // The walk's bound, 77823 >> 11 = 37 = the prime 37 of the odd part:
-           // (277, 2^11 * 37) and (2048, 10249) are both admissible.
+           // (277, 2^11 * 37) and (2048, 10249) are both admissible. The walk
+           // takes it in integers; in lanes the even sides do.
            EdgeCase{"bound", 2048, 37 * 277, 77823, 2, 0},
            EdgeCase{"bound", 2048, 37 * 277, 77823, 11, 0},
+           // The same past the even sides in lanes, 221111 >> 9 = 431, the
+           // first divisor of the wheel's stretch from 420: (439, 431 * 2^9)
+           // and (512, 189209) are both admissible.
+           EdgeCase{"bound past the even sides", 512, 431 * 439, 221111, 2, 0},
            // The walk's 32-bit divisor products, which must saturate, not wrap.
            EdgeCase{"32-bit products", 92962816, 143653009, 268353536, 92962816, 236615825},
            EdgeCase{"32-bit products", 301175513, 1484538112, 2147483647, 301175513, 1785713625},
            // Even factors d * 2^twos of 2^31 or more, whose shift loses bits.
            EdgeCase{"even factors past 2^31", 815460847, 1153351680, 1968812526, 815460847, 1968812527},
            EdgeCase{"even factors past 2^31", 1558052864, 589299713, 2147352576, 1558052864, 2147352577},
-           // Bounds of 33, just past where the pairs are found from their even
-           // sides: each fails only by its pair (o, 33 * 2^twos).
+           // Bounds of 33, just past the even sides in integers and into their
+           // second stretch in lanes: each fails only by its pair
+           // (o, 33 * 2^twos).
            EdgeCase{"bound 33", 1024, 3 * 11 * 59, 34048, 2, 0},
            EdgeCase{"bound 33", std::int64_t{1} << 25, 3 * 11 * 53, 1115684864, 2, 0},
+           // The even sides' last stretch cut at a prime bound, 251 (8037 >> 5)
+           // and 31 (251 >> 3): each fails only by its pair (o, bound * 2^twos)
+           // and (2^twos, odd part).
+           EdgeCase{"last stretch cut at the bound", 32, 5 * 251, 8037, 2, 0},
+           EdgeCase{"last stretch cut at the bound", 8, 3 * 31, 251, 2, 0},
        }) {
     expect_plain_answer(edge);
   }
