@@ -220,7 +220,9 @@ static bool factor_into_walk(Number n, PairWalk<Number>& walk, PairTally& tally)
                          },
                          &context};
   const std::uint64_t bound = static_cast<std::uint64_t>(tally.limit) >> walk.twos;
-  return factor_odd_number(n >> trailing_zeros(n), bound, found);
+  const Number odd_part = n >> trailing_zeros(n);
+  // A power of 2 (the search's most frequent addend) has no odd piece.
+  return odd_part == 1 || factor_odd_number(odd_part, bound, found);
 }
 
 // A walk over the pairs of `product`, with `twos` its factors 2, none of its

@@ -41,8 +41,8 @@ static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.
 // before the division, as judge_pair_of_divisor does, and (1, p) is no
 // factor pair.
 template <typename Division, typename Number>
-bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, bool in_lanes,
-                              const LaneDivider& divider, PairTally& tally) {
+bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, bool in_lanes, const LaneDivider& divider,
+                              PairTally& tally) {
   for (std::uint32_t base = 0; base < bound; base += kEvenSideStretch) {
     std::uint32_t lanes = 0;
     if (in_lanes) {
@@ -78,16 +78,6 @@ bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, bo
 // Chooses the path by the product's bound (factor_pairs.h).
 template <typename Division, typename Number>
 bool judge_pairs_of(Number product, PairTally& tally) {
-  // A pair's sum i + p/i falls as i grows towards the root, and stays within
-  // the limit from the smaller root r of i^2 - limit*i + p on. As
-  // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
-  // one divisor or so of r for the products most tests see (r exceeds it by
-  // about p^2 / limit^3) and needs one division instead of a square root,
-  // whose latency the whole scan would wait for; a division of the product's
-  // own width, as on a 32-bit processor a 64-bit division is a library call.
-  // The product is at most limit^2 / 4, so p / limit and the root are at
-  // most limit / 2, below 2^31.
-  const auto first = std::max<std::uint32_t>(2, static_cast<std::uint32_t>(floor_quotient(product, tally.limit)));
   const int twos = trailing_zeros(product);
   const Number odd_part = product >> twos;
   // A 64-bit shift: a product has up to 59 factors 2.
@@ -97,6 +87,16 @@ bool judge_pairs_of(Number product, PairTally& tally) {
   if (bound <= (in_lanes ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers)) {
     return judge_pairs_by_even_side<Division>(odd_part, twos, bound, in_lanes, divider, tally);
   }
+  // Where the scan and the walk start. A pair's sum i + p/i falls as i grows towards the root, and stays within
+  // the limit from the smaller root r of i^2 - limit*i + p on. As
+  // r = 2p / (limit + sqrt(limit^2 - 4p)), r >= p / limit, which lies within
+  // one divisor or so of r for the products most tests see (r exceeds it by
+  // about p^2 / limit^3) and needs one division instead of a square root,
+  // whose latency the whole scan would wait for; a division of the product's
+  // own width, as on a 32-bit processor a 64-bit division is a library call.
+  // The product is at most limit^2 / 4, so p / limit and the root are at
+  // most limit / 2, below 2^31.
+  const auto first = std::max<std::uint32_t>(2, static_cast<std::uint32_t>(floor_quotient(product, tally.limit)));
   const std::uint32_t lowest_odd = std::max<std::uint32_t>(3, first);
   const auto lowest_multiplier =
       static_cast<std::uint32_t>((std::uint64_t{first} + (std::uint64_t{1} << twos) - 1) >> twos);

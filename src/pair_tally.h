@@ -54,6 +54,9 @@ static inline bool count_admissible_pair(bool below, PairTally& tally) {
 // Settles the pending prime tests; false when one of their pairs fails the
 // test.
 static inline bool settle_pending_pairs(PairTally& tally) {
+  if (tally.pending.count == 0) {
+    return true;  // most tests leave none, and need no call
+  }
   const SettledComposites settled = settle_pending(tally.pending, 1 - tally.admissible_at_or_above);
   tally.admissible_at_or_above += settled.unmarked_composites;
   return !settled.decided;
