@@ -17,17 +17,19 @@
 // limit^2 / 4 < 2^60. The pairs are handed to a tally (pair_tally.h), whose
 // answer does not depend on their order, by one of three paths, chosen by
 // the bound limit >> twos of the product 2^twos * N, N odd:
-// - up to 32, the even sides: a pair of odd sum is (o, 2^twos * m) with
-//   o * m = N, and its sum is within the limit only if m <= bound, so every
-//   such pair has an odd m up to 31 on its even side. The 16 odd numbers 1
-//   to 31 are divided at once (odd_numbers()), each m that divides giving
-//   one pair; a bound of 33 would miss m = 33. Nothing is factored.
-// - from 33 to 8191, the divisor walk alone (divisor_walk.h), from p / limit
-//   on: a small bound makes the factoring cheaper than two stretches of
-//   divisions.
+// - up to 256 where the divider has vector lanes, and up to 32 where it
+//   divides integers one at a time, the even sides: a pair of odd sum is
+//   (o, 2^twos * m) with o * m = N, and its sum is within the limit only if
+//   m <= bound, so the odd m up to the bound that divide N give every such
+//   pair, one each. They are tried 16 at a time, the odd numbers from the
+//   bases 0, 32, ... below the bound (odd_numbers()), the last stretch cut
+//   at the bound. Nothing is factored.
+// - above that and below 8192, the divisor walk alone (divisor_walk.h),
+//   from p / limit on: a small bound makes the factoring cheaper than two
+//   stretches of divisions.
 // - from 8192 on, the scan of the first stretches (factor_scan.h), then the
 //   walk.
-// Both bounds only choose how; every path judges the same pairs.
+// The bounds only choose how; every path judges the same pairs.
 // Divisibility is decided by exact_division.h, and in the vector divider
 // (lane_divider.h, in the widest lanes the processor has) where it is exact.
 // Nothing is cached or allocated; the stack holds at most a fixed number of
