@@ -28,6 +28,9 @@ constexpr std::uint32_t kScanlessBound = 8192;
 static_assert(kLeastWalkBound == std::min(kEvenSideBoundInLanes, kEvenSideBoundInIntegers) + 1 &&
               kScanlessBound > kEvenSideBoundInLanes + 1);
 
+// Whether the divider divides in vector lanes, not integers.
+bool divides_in_lanes(const LaneDivider& divider) { return kHasVectorLanes && &divider != &kIntegerLanes; }
+
 // The odd numbers the divider tries at once, base + 1 ... base + 31.
 constexpr std::uint32_t kEvenSideStretch = 2 * kOddOffsets.size();
 static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.back() == kEvenSideStretch - 1);
@@ -41,11 +44,11 @@ static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.
 // before the division, as judge_pair_of_divisor does, and (1, p) is no
 // factor pair.
 template <typename Division, typename Number>
-bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, bool in_lanes, const LaneDivider& divider,
+bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, const LaneDivider& divider,
                               PairTally& tally) {
   for (std::uint32_t base = 0; base < bound; base += kEvenSideStretch) {
     std::uint32_t lanes = 0;
-    if (in_lanes) {
+    if (divides_in_lanes(divider)) {
       lanes = divider.odd_numbers(odd_part, base);
     } else {
       for (std::uint32_t m = base + 1; m <= bound && m < base + kEvenSideStretch; m += 2) {
@@ -83,9 +86,8 @@ bool judge_pairs_of(Number product, PairTally& tally) {
   // A 64-bit shift: a product has up to 59 factors 2.
   const std::uint32_t bound = static_cast<std::uint32_t>(std::uint64_t{tally.limit} >> twos);
   const LaneDivider& divider = chosen_lane_divider();
-  const bool in_lanes = kHasVectorLanes && &divider != &kIntegerLanes;
-  if (bound <= (in_lanes ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers)) {
-    return judge_pairs_by_even_side<Division>(odd_part, twos, bound, in_lanes, divider, tally);
+  if (bound <= (divides_in_lanes(divider) ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers)) {
+    return judge_pairs_by_even_side<Division>(odd_part, twos, bound, divider, tally);
   }
   // Where the scan and the walk start. A pair's sum i + p/i falls as i grows towards the root, and stays within
   // the limit from the smaller root r of i^2 - limit*i + p on. As
