@@ -5,15 +5,16 @@
 // Contract: judge_remaining_pairs<Division>(p, twos, next_odd, next_even,
 // tally), for a product p = 2^twos * N with N odd, p below 2^60, a tally
 // whose bound limit >> twos is at least kLeastWalkBound and next_odd >= 3
-// (the pair (1, p) is none), hands the tally every factor pair of p of odd sum within
-// the limit whose smaller factor is an odd factor from next_odd on or a
-// multiple of 2^twos from next_even on, then settles it; false as soon as
-// the tally fails. The walk stands alone too: start_walk() begins it, and
+// (the pair (1, p) is none), hands the tally every factor pair of p of odd
+// sum within the limit whose smaller factor is an odd factor from next_odd
+// on or a multiple of 2^twos from next_even on, then settles it; false as
+// soon as the tally fails. The walk stands alone too: start_walk() begins it, and
 // add_prime() hands it one piece of N with its power, judging the divisors
 // that piece adds, so that a test can give it a factorization of its own.
 //
-// Its bound. The walk is entered only where the bound is above 32
-// (factor_pairs.h, where the even sides take the rest), so twos <= 25:
+// Its bound. The walk is entered only where the bound is above 32, and
+// above 256 in vector lanes (factor_pairs.h, where the even sides take the
+// rest), so twos <= 25:
 // limit < 2^31 = 32 * 2^26. That keeps every shift below 32: the even factor
 // d * 2^twos of an odd divisor d is formed only where the shift loses no bit
 // (d >> (31 - twos) == 0), and a cofactor's shift is at most 25
