@@ -8,17 +8,17 @@
 // (the pair (1, p) is none), hands the tally every factor pair of p of odd
 // sum within the limit whose smaller factor is an odd factor from next_odd
 // on or a multiple of 2^twos from next_even on, then settles it; false as
-// soon as the tally fails. The walk stands alone too: start_walk() begins it, and
-// add_prime() hands it one piece of N with its power, judging the divisors
-// that piece adds, so that a test can give it a factorization of its own.
+// soon as the tally fails. The walk stands alone too: start_walk() begins
+// it, and add_prime() hands it one piece of N with its power, judging the
+// divisors that piece adds, so that a test can give it a factorization of
+// its own.
 //
 // Its bound. The walk is entered only where the bound is above 32, and
 // above 256 in vector lanes (factor_pairs.h, where the even sides take the
-// rest), so twos <= 25:
-// limit < 2^31 = 32 * 2^26. That keeps every shift below 32: the even factor
-// d * 2^twos of an odd divisor d is formed only where the shift loses no bit
-// (d >> (31 - twos) == 0), and a cofactor's shift is at most 25
-// (pair_tally.h).
+// rest), so twos <= 25: limit < 2^31 = 32 * 2^26. That keeps every shift
+// below 32: the even factor d * 2^twos of an odd divisor d is formed only
+// where the shift loses no bit (d >> (31 - twos) == 0), and a cofactor's
+// shift is at most 25 (pair_tally.h).
 //
 // Why trial division may stop at the bound, limit >> twos. A pair of odd sum
 // is (o, 2^twos * m) in some order, with o * m = N, and its sum is within the

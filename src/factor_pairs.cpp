@@ -28,13 +28,6 @@ constexpr std::uint32_t kScanlessBound = 8192;
 static_assert(kLeastWalkBound == std::min(kEvenSideBoundInLanes, kEvenSideBoundInIntegers) + 1 &&
               kScanlessBound > kEvenSideBoundInLanes + 1);
 
-// Whether the divider divides in vector lanes, not integers.
-bool divides_in_lanes(const LaneDivider& divider) { return kHasVectorLanes && &divider != &kIntegerLanes; }
-
-// The odd numbers the divider tries at once, base + 1 ... base + 31.
-constexpr std::uint32_t kEvenSideStretch = 2 * kOddOffsets.size();
-static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.back() == kEvenSideStretch - 1);
-
 // Judges every pair of odd sum within the limit of a product from its even
 // side, whatever its bound, limit >> twos: the pairs (odd_part / m,
 // 2^twos * m) for the odd m up to the bound that divide the odd part,
@@ -46,17 +39,17 @@ static_assert(kEvenSideStretch == 32 && kOddOffsets.front() == 1 && kOddOffsets.
 template <typename Division, typename Number>
 bool judge_pairs_by_even_side(Number odd_part, int twos, std::uint32_t bound, const LaneDivider& divider,
                               PairTally& tally) {
-  for (std::uint32_t base = 0; base < bound; base += kEvenSideStretch) {
+  for (std::uint32_t base = 0; base < bound; base += kOddNumbersStretch) {
     std::uint32_t lanes = 0;
     if (divides_in_lanes(divider)) {
       lanes = divider.odd_numbers(odd_part, base);
     } else {
-      for (std::uint32_t m = base + 1; m <= bound && m < base + kEvenSideStretch; m += 2) {
+      for (std::uint32_t m = base + 1; m <= bound && m < base + kOddNumbersStretch; m += 2) {
         lanes |= static_cast<std::uint32_t>(Division::divides(odd_part, static_cast<Number>(m))) << (m - base) / 2;
       }
     }
     // The lanes of the odd m = base + 2k + 1 up to the bound.
-    if (bound - base < kEvenSideStretch) {
+    if (bound - base < kOddNumbersStretch) {
       lanes &= (2U << ((bound - base - 1) / 2)) - 1;
     }
     for (; lanes != 0; lanes &= lanes - 1) {

@@ -33,13 +33,6 @@
 #include "pair_tally.h"
 #include "wheel.h"
 
-// The scan's stretch: the 16 odd numbers from an even base, as the vector
-// divider's odd_numbers() tries them.
-inline constexpr std::uint32_t kScanStretch = 32;
-static_assert(kOddOffsets.size() * 2 == kScanStretch && kOddOffsets.front() == 1 &&
-                  kOddOffsets.back() == kScanStretch - 1,
-              "the scan's stretch is the odd numbers that odd_numbers() tries");
-
 // One of the scan's two kinds of factor, odd_multiplier * 2^shift for the
 // odd multipliers of a stretch [base, base + 32), tried 16 at a time.
 struct ScanStream {
@@ -59,8 +52,8 @@ template <typename Number>
 
 // Moves the stream on from a stretch that has been judged.
 static inline void finish_stretch(ScanStream& stream) {
-  stream.done = stream.base + kScanStretch - 1 > stream.last;
-  stream.base += kScanStretch;
+  stream.done = stream.base + kOddNumbersStretch - 1 > stream.last;
+  stream.base += kOddNumbersStretch;
 }
 
 // Judges the pairs of the stream's stretch whose multipliers the vector
@@ -70,7 +63,7 @@ static inline void finish_stretch(ScanStream& stream) {
 template <typename Number>
 [[gnu::always_inline]] static inline bool judge_dividing_lanes(Number odd_part, int twos, ScanStream& stream,
                                                                std::uint32_t lanes, PairTally& tally) {
-  if (stream.last < stream.base + kScanStretch - 1) {
+  if (stream.last < stream.base + kOddNumbersStretch - 1) {
     // The multipliers past the root's are not the smaller factor of a pair.
     lanes &= stream.last > stream.base ? ~(~1U << (stream.last - stream.base - 1) / 2) : 0U;
   }
@@ -91,7 +84,7 @@ template <typename Number>
 static bool judge_stretch_in_turn(Number odd_part, int twos, ScanStream& stream, PairTally& tally) {
   const bool threes = odd_part % 3 == 0;
   const bool fives = odd_part % 5 == 0;
-  for (std::uint32_t multiplier = stream.base + 1; multiplier < stream.base + kScanStretch; multiplier += 2) {
+  for (std::uint32_t multiplier = stream.base + 1; multiplier < stream.base + kOddNumbersStretch; multiplier += 2) {
     if (multiplier > stream.last) {
       break;
     }
@@ -112,7 +105,7 @@ template <typename Number>
 static bool judge_first_stretches(Number odd_part, int twos, ScanStream& odd_factors, ScanStream& even_factors,
                                   PairTally& tally) {
   const LaneDivider& divider = chosen_lane_divider();
-  if (kHasVectorLanes && &divider != &kIntegerLanes) {
+  if (divides_in_lanes(divider)) {
     const std::uint32_t odd_lanes = divider.odd_numbers(odd_part, odd_factors.base);
     const std::uint32_t even_lanes = divider.odd_numbers(odd_part, even_factors.base);
     return judge_dividing_lanes(odd_part, twos, odd_factors, odd_lanes, tally) &&

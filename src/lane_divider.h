@@ -43,6 +43,9 @@ LaneWidth widest_lane_width() noexcept;
 // The divider the program uses; the first call chooses it.
 const LaneDivider& chosen_lane_divider();
 
+// Whether a divider divides in vector lanes, not one integer at a time.
+inline bool divides_in_lanes(const LaneDivider& divider) { return kHasVectorLanes && &divider != &kIntegerLanes; }
+
 // Makes every later call of chosen_lane_divider() divide in `width`, which
 // the processor must have: for tests and the benchmark.
 void use_lane_width(LaneWidth width);

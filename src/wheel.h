@@ -34,8 +34,13 @@ inline constexpr std::array<std::uint32_t, 48> kWheelOffsets = [] {
 }();
 static_assert(kWheelOffsets.back() == kWheelStretch + 1, "every offset prime to 210 is there");
 
-// The offsets of odd_numbers(): the 16 odd numbers from an even base.
+// The offsets of odd_numbers(): the 16 odd numbers from an even base, of
+// its stretch of 32.
 inline constexpr std::array<std::uint32_t, 16> kOddOffsets{1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
+inline constexpr std::uint32_t kOddNumbersStretch = 32;
+static_assert(kOddOffsets.size() * 2 == kOddNumbersStretch && kOddOffsets.front() == 1 &&
+                  kOddOffsets.back() == kOddNumbersStretch - 1,
+              "the odd offsets are every odd number of a stretch, in order");
 
 // The first divisor of the stretch at `base`, as the searches compare it
 // with the root.
