@@ -2,6 +2,7 @@
 #include "search.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "number_tests.h"
 #include "quick_primality.h"
 #include "search_state.h"
+#include "split_witness.h"
 
 namespace {
 
@@ -43,6 +45,21 @@ bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
   return passes_split_product_test((sum - x) * x, sum);
 }
 
+// Tries the splits x = m * power for the odd m from `first` to `last`
+// whose sum - x may be prime, in turn; true when the sum is settled. The
+// caller keeps last * power within the half, below 2^30.
+template <typename Test>
+bool is_settled_by_multiples(std::int64_t sum, std::uint32_t power, std::uint32_t first, std::uint32_t last,
+                             Test passes) {
+  for (std::uint32_t m = first; m <= last; m += 2) {
+    const std::uint32_t x = m * power;
+    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The passes over the splits, with the split test `passes`: a template, so
 // that the program's own test is called directly.
 template <typename Test>
@@ -60,9 +77,10 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   // a sum above a third of the limit its sum lies above the limit as a rule,
   // and those splits pass as often as the powers; for a smaller sum it lies
   // within the limit and is admissible nearly always, failing the split, so
-  // the powers of 2 come first there and the other multiples after them.
-  // Then every other x, in ascending order. The x and the powers are
-  // 32-bit: x <= half < 2^30, and a step past it stays below 2^32.
+  // the powers of 2 come first there and the other multiples after them,
+  // those that no moved pair fails first. Then every other x, in ascending
+  // order. The x and the powers are 32-bit: x <= half < 2^30, and a step
+  // past it stays below 2^32.
   const auto half = static_cast<std::uint32_t>(state.half);
   const std::uint32_t largest_power = std::bit_floor(std::max<std::uint32_t>(half, 2));
   const bool multiples_with_powers = 3 * sum > state.limit;
@@ -73,10 +91,32 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
       }
     }
   }
-  for (std::uint32_t power = largest_power; power >= 2; power /= 2) {
-    // The x with exactly this power of 2: its odd multiples.
-    for (std::uint32_t x = multiples_with_powers ? power : 3 * power; x <= half; x += 2 * power) {
-      if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
+  const int largest_twos = std::countr_zero(largest_power);
+  if (multiples_with_powers) {
+    for (int twos = largest_twos; twos >= 1; --twos) {
+      if (is_settled_by_multiples(sum, 1U << twos, 1, half >> twos, passes)) {
+        return;
+      }
+    }
+  } else {
+    // The odd multiples whose moved pairs (split_witness.h) both lie above
+    // the limit, which the witness cannot fail and which pass about as often
+    // as the powers, before the rest, which it fails as a rule.
+    std::array<OddMultiples, 32> beyond{};
+    for (int twos = largest_twos; twos >= 1; --twos) {
+      OddMultiples& range = beyond[twos];
+      range = multiples_beyond_moved_pairs(static_cast<std::uint32_t>(sum), 1U << twos,
+                                           static_cast<std::uint32_t>(state.limit), half >> twos);
+      if (is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes)) {
+        return;
+      }
+    }
+    for (int twos = largest_twos; twos >= 1; --twos) {
+      const OddMultiples range = beyond[twos];
+      const std::uint32_t most = half >> twos;
+      if (range.first > range.last ? is_settled_by_multiples(sum, 1U << twos, 3, most, passes)
+                                   : is_settled_by_multiples(sum, 1U << twos, 3, range.first - 2, passes) ||
+                                         is_settled_by_multiples(sum, 1U << twos, range.last + 2, most, passes)) {
         return;
       }
     }

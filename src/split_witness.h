@@ -20,9 +20,35 @@
 // its sum within the limit and the quick prime test finds its sum - 2
 // composite, it is admissible, and the test is false. Where s = limit + 1,
 // the split's own pair is not admissible, and nothing is decided so.
+//
+// Contract: multiples_beyond_moved_pairs(s, 2^k, limit, most), for an odd
+// s below 2^31, a power 2^k >= 2, a limit below 2^31 and most with
+// most * 2^k <= s / 2, gives the odd m, 3 <= m <= most, for which both
+// moved pairs of the split x = 2^k * m have sums above the limit, so that
+// the witness can never fail it: the search tries those multiples first.
+//
+// Why they are one range. With o = s - 2^k * m, the first pair's sum
+// A(m) = m + 2^k * o = 2^k * s - (4^k - 1) * m falls as m grows; the
+// second's, B(m) = 2^k + m * o = 2^k + s * m - 2^k * m^2, rises while
+// 2^k * m < s / 2, which holds for every m up to most. So A > limit holds
+// for the m up to some last one, B > limit from some first one on, and both
+// in between: the odd m with b < m < a, for the real bounds a (A = limit,
+// a quotient) and b (B = limit, the smaller root of a quadratic). Each end
+// is estimated as the floor of its bound taken in doubles, made odd by
+// setting its lowest bit, and then settled by one step. The doubles' error
+// is far below 1: a few units in the last place of numbers below 2^31, and
+// where the quadratic's discriminant nearly vanishes, at most
+// b * 2^-26 < 2^-11, as b < sqrt(limit / 2) there. So the estimate of the
+// last end lies at or one odd step above it, and that of the first at or
+// one step below it: a double that falls below a whole number across it
+// has a floor one less, whose odd ceiling is the same where that number is
+// odd. Every sum is below 2^63: 2^k * m <= s / 2 < 2^30, so
+// A < 2^30 + 2^61 and B < 2^30 + 2^62.
 #pragma once
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "quick_primality.h"
@@ -49,4 +75,46 @@ inline bool split_fails_by_moved_twos(std::uint32_t x, std::uint32_t sum, std::u
   }
   return (m != odd_addend && is_quick_witness(m + (std::uint64_t{odd_addend} << k), limit)) ||
          is_quick_witness((std::uint64_t{1} << k) + std::uint64_t{m} * odd_addend, limit);
+}
+
+// The odd m from `first` to `last`; none where first > last.
+struct OddMultiples {
+  std::uint32_t first;
+  std::uint32_t last;
+};
+
+inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_t power, std::uint32_t limit,
+                                                 std::uint32_t most) {
+  const std::uint64_t s = sum;
+  const std::uint64_t p = power;
+  const auto first_pair_sum = [&](std::uint64_t m) { return m + p * (s - m * p); };
+  const auto second_pair_sum = [&](std::uint64_t m) { return p + m * (s - m * p); };
+  const std::uint64_t last_odd = most % 2 == 1 ? most : most - 1;
+  // A is largest at m = 3, B at the last odd m: where either is within the
+  // limit there, it is everywhere.
+  constexpr OddMultiples kNone{3, 1};
+  if (most < 3 || first_pair_sum(3) <= limit || second_pair_sum(last_odd) <= limit) {
+    return kNone;
+  }
+  // A > limit exactly for m < a = (p * s - limit) / (p^2 - 1).
+  const double a = static_cast<double>(p * s - limit) / static_cast<double>(p * p - 1);
+  std::uint64_t last = a >= static_cast<double>(last_odd) ? last_odd : static_cast<std::uint64_t>(a) | 1;
+  if (first_pair_sum(last) <= limit) {
+    last -= 2;
+  }
+  // B > limit exactly for m > b, the smaller root of
+  // p * m^2 - s * m + (limit - p), 2 (limit - p) / (s + sqrt(s^2 - 4 p (limit - p)))
+  // without cancelling; every m where the power lies above the limit.
+  const double room = static_cast<double>(limit) - static_cast<double>(p);
+  const double root = std::sqrt(std::max(0.0, static_cast<double>(s) * static_cast<double>(s) -
+                                                  4.0 * static_cast<double>(p) * room));
+  const double b = 2.0 * room / (static_cast<double>(s) + root);
+  std::uint64_t first = b <= 3.0 ? 3 : static_cast<std::uint64_t>(b) | 1;
+  if (second_pair_sum(first) <= limit) {
+    first += 2;
+  }
+  if (first > last) {
+    return kNone;
+  }
+  return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
 }

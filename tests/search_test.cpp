@@ -126,7 +126,9 @@ struct TriedSplits {
 
 // Whatever the order, each split of a sum is tried once, none left out,
 // until a second one passes: sums on both sides of powers of 2 (where the
-// passes over even x change octave), below a third of the limit and above.
+// passes over even x change octave), below a third of the limit and above;
+// at 1000 and 6000 many below a third have multiples that no moved pair
+// fails, tried before the rest.
 class SearchTries : public Search, public testing::WithParamInterface<std::int32_t> {};
 
 TEST_P(SearchTries, EverySplitOnceUntilTheSecondPasses) {
@@ -188,7 +190,7 @@ TEST_P(SearchTries, EverySplitOnceUntilTheSecondPasses) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Limits, SearchTries, testing::Values(2147483647, 1000));
+INSTANTIATE_TEST_SUITE_P(Limits, SearchTries, testing::Values(2147483647, 1000, 6000));
 
 // A sum whose sum - 2 is prime is not one to examine, which a debug build
 // checks; and what the search knows of the sums it examines never reaches

@@ -45,4 +45,81 @@ TEST(SplitWitness, FindsTheMovedPairsOnlyWhereTheyAreOtherAdmissiblePairs) {
   }
 }
 
+// The moved pairs' sums of x = power * m, written out.
+std::uint64_t first_pair_sum(std::uint64_t sum, std::uint64_t power, std::uint64_t m) {
+  return m + power * (sum - power * m);
+}
+std::uint64_t second_pair_sum(std::uint64_t sum, std::uint64_t power, std::uint64_t m) {
+  return power + m * (sum - power * m);
+}
+bool both_beyond(std::uint64_t sum, std::uint64_t power, std::uint64_t m, std::uint64_t limit) {
+  return first_pair_sum(sum, power, m) > limit && second_pair_sum(sum, power, m) > limit;
+}
+
+// Every odd sum up to a third of each limit (and a few above it), every
+// power and every odd m: the range holds exactly the m whose moved pairs
+// both lie above the limit.
+TEST(MultiplesBeyondMovedPairs, HoldsExactlyTheMultiplesWhosePairsLieAboveTheLimit) {
+  for (const std::uint32_t limit : {16U, 100U, 1000U, 6000U}) {
+    for (std::uint32_t sum = 5; sum <= limit / 3 + 40; sum += 2) {
+      for (std::uint32_t power = 2; power <= sum / 2; power *= 2) {
+        const std::uint32_t most = sum / 2 / power;
+        const OddMultiples range = multiples_beyond_moved_pairs(sum, power, limit, most);
+        for (std::uint32_t m = 3; m <= most; m += 2) {
+          ASSERT_EQ(m >= range.first && m <= range.last, both_beyond(sum, power, m, limit))
+              << "limit " << limit << ", sum " << sum << ", power " << power << ", m " << m;
+        }
+      }
+    }
+  }
+}
+
+// The first odd m from 3 to `last` where `holds` does, for a condition
+// that, once it holds, holds for every larger m; last + 2 where it never
+// does. By bisection.
+template <typename Condition>
+std::uint64_t first_odd_where(std::uint64_t last, Condition holds) {
+  // Over the indices i of m = 2i + 1.
+  std::uint64_t low = 1;
+  std::uint64_t high = (last + 1) / 2;  // the index of last + 2
+  while (low < high) {
+    const std::uint64_t mid = (low + high) / 2;
+    if (holds(2 * mid + 1)) {
+      high = mid;
+    } else {
+      low = mid + 1;
+    }
+  }
+  return 2 * low + 1;
+}
+
+// At the largest limit the ranges are too long to walk: each end is found
+// by bisection instead, the first pair's sum falling and the second's
+// rising in m. The sums lie where the doubles round (up to a third of 2^31
+// and past it), with every power.
+TEST(MultiplesBeyondMovedPairs, EndsAreExactAtTheLargestLimit) {
+  constexpr std::uint64_t kLimit = 2147483647;
+  int ranges = 0;
+  for (const std::uint32_t sum : {4097U, 65537U, 1000001U, 46341U * 46341U, 715827881U, 715827883U, 1073741825U}) {
+    for (std::uint32_t power = 2; power <= sum / 2; power *= 2) {
+      const std::uint32_t most = sum / 2 / power;
+      const std::uint64_t last_odd = most % 2 == 1 ? most : most - 1;
+      const std::uint64_t first =
+          first_odd_where(last_odd, [&](std::uint64_t m) { return second_pair_sum(sum, power, m) > kLimit; });
+      const std::uint64_t last =
+          first_odd_where(last_odd, [&](std::uint64_t m) { return first_pair_sum(sum, power, m) <= kLimit; }) - 2;
+      const OddMultiples range = multiples_beyond_moved_pairs(sum, power, kLimit, most);
+      SCOPED_TRACE(testing::Message() << "sum " << sum << ", power " << power);
+      if (first > last) {
+        EXPECT_GT(range.first, range.last);
+        continue;
+      }
+      ++ranges;
+      EXPECT_EQ(range.first, first);
+      EXPECT_EQ(range.last, last);
+    }
+  }
+  EXPECT_GT(ranges, 20);
+}
+
 }  // namespace
