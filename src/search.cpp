@@ -47,9 +47,10 @@ bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
 
 // Tries the splits x = m * power for the odd m from `first` to `last`
 // whose sum - x may be prime, in turn; true when the sum is settled. The
-// caller keeps last * power within the half, below 2^30.
+// caller keeps last * power within the half, below 2^30. Inline, as the
+// i686 compiler would call it.
 template <typename Test>
-bool is_settled_by_multiples(std::int64_t sum, std::uint32_t power, std::uint32_t first, std::uint32_t last,
+[[gnu::always_inline]] inline bool is_settled_by_multiples(std::int64_t sum, std::uint32_t power, std::uint32_t first, std::uint32_t last,
                              Test passes) {
   for (std::uint32_t m = first; m <= last; m += 2) {
     const std::uint32_t x = m * power;

@@ -32,25 +32,22 @@
 // second's, B(m) = 2^k + m * o = 2^k + s * m - 2^k * m^2, rises while
 // 2^k * m < s / 2, which holds for every m up to most. So A > limit holds
 // for the m up to some last one, B > limit from some first one on, and both
-// in between: the odd m with b < m < a, for the real bounds a (A = limit,
-// a quotient) and b (B = limit, the smaller root of a quadratic). Each end
-// is estimated as the floor of its bound taken in doubles, made odd by
-// setting its lowest bit, and then settled by one step. The doubles' error
-// is far below 1: a few units in the last place of numbers below 2^31, and
-// where the quadratic's discriminant nearly vanishes, at most
-// b * 2^-26 < 2^-11, as b < sqrt(limit / 2) there. So the estimate of the
-// last end lies at or one odd step above it, and that of the first at or
-// one step below it: a double that falls below a whole number across it
-// has a floor one less, whose odd ceiling is the same where that number is
-// odd. Every sum is below 2^63: 2^k * m <= s / 2 < 2^30, so
-// A < 2^30 + 2^61 and B < 2^30 + 2^62.
+// in between. The last end is a quotient in whole numbers, exact. The
+// first is the smallest odd m above the real root b of B(m) = limit: the
+// quotient 2 (limit - p) / (s + r) with r the square root of the
+// discriminant taken whole, or to 16 where it has 53 bits or more, is at
+// least b and less than 1 above it (r is at most 32 short, and b < 2^32 / s
+// where it is 16 short, s > 2^26; else 1 short, with b < 2 limit / s and
+// s^2 > 4 p (limit - p) >= 4 limit), so its odd ceiling is at or one odd
+// step below the first end, which one step settles. Every sum is below
+// 2^63: 2^k * m <= s / 2 < 2^30, so A < 2^30 + 2^61 and B < 2^30 + 2^62.
 #pragma once
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
+#include "exact_division.h"
 #include "quick_primality.h"
 
 // Whether a factor pair of odd sum `sum` is admissible by the quick test
@@ -96,22 +93,29 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
   if (most < 3 || first_pair_sum(3) <= limit || second_pair_sum(last_odd) <= limit) {
     return kNone;
   }
-  // A > limit exactly for m < a = (p * s - limit) / (p^2 - 1).
-  const double a = static_cast<double>(p * s - limit) / static_cast<double>(p * p - 1);
-  std::uint64_t last = a >= static_cast<double>(last_odd) ? last_odd : static_cast<std::uint64_t>(a) | 1;
-  if (first_pair_sum(last) <= limit) {
-    last -= 2;
+  // A > limit exactly for m * (p^2 - 1) <= p * s - limit - 1: the
+  // quotient by p - 1 and then p + 1, each below 2^31.
+  const auto most_for_first_pair =
+      floor_quotient(floor_quotient(p * s - limit - 1, power - 1), power + 1);
+  std::uint64_t last = std::min<std::uint64_t>(last_odd, most_for_first_pair);
+  if (last % 2 == 0) {
+    --last;
   }
   // B > limit exactly for m > b, the smaller root of
-  // p * m^2 - s * m + (limit - p), 2 (limit - p) / (s + sqrt(s^2 - 4 p (limit - p)))
-  // without cancelling; every m where the power lies above the limit.
-  const double room = static_cast<double>(limit) - static_cast<double>(p);
-  const double root = std::sqrt(std::max(0.0, static_cast<double>(s) * static_cast<double>(s) -
-                                                  4.0 * static_cast<double>(p) * room));
-  const double b = 2.0 * room / (static_cast<double>(s) + root);
-  std::uint64_t first = b <= 3.0 ? 3 : static_cast<std::uint64_t>(b) | 1;
-  if (second_pair_sum(first) <= limit) {
-    first += 2;
+  // p * m^2 - s * m + (limit - p), which B(last odd) > limit makes real:
+  // b = 2 (limit - p) / (s + sqrt(s^2 - 4 p (limit - p))), without
+  // cancelling. Every m qualifies where the power exceeds the limit.
+  std::uint64_t first = 3;
+  if (p < limit) {
+    const std::uint64_t room = limit - p;
+    const std::uint64_t discriminant = s * s - 4 * p * room;
+    const std::uint32_t root = discriminant < kExactInDouble
+                                   ? square_root_below_2_52(discriminant)
+                                   : square_root_below_2_52(discriminant >> 8) << 4;
+    first = std::max<std::uint64_t>(3, floor_quotient(2 * room, sum + root) | 1);
+    if (second_pair_sum(first) <= limit) {
+      first += 2;
+    }
   }
   if (first > last) {
     return kNone;

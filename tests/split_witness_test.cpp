@@ -60,7 +60,8 @@ bool both_beyond(std::uint64_t sum, std::uint64_t power, std::uint64_t m, std::u
 // power and every odd m: the range holds exactly the m whose moved pairs
 // both lie above the limit.
 TEST(MultiplesBeyondMovedPairs, HoldsExactlyTheMultiplesWhosePairsLieAboveTheLimit) {
-  for (const std::uint32_t limit : {16U, 100U, 1000U, 6000U}) {
+  // Odd limits too, which a first pair's sum (odd) can equal.
+  for (const std::uint32_t limit : {16U, 100U, 999U, 1000U, 6000U, 6001U}) {
     for (std::uint32_t sum = 5; sum <= limit / 3 + 40; sum += 2) {
       for (std::uint32_t power = 2; power <= sum / 2; power *= 2) {
         const std::uint32_t most = sum / 2 / power;
@@ -95,12 +96,14 @@ std::uint64_t first_odd_where(std::uint64_t last, Condition holds) {
 
 // At the largest limit the ranges are too long to walk: each end is found
 // by bisection instead, the first pair's sum falling and the second's
-// rising in m. The sums lie where the doubles round (up to a third of 2^31
-// and past it), with every power.
+// rising in m. The sums lie on both sides of 2^26, where the root of the
+// discriminant is taken to 16, up to a third of 2^31 and past it, with
+// every power.
 TEST(MultiplesBeyondMovedPairs, EndsAreExactAtTheLargestLimit) {
   constexpr std::uint64_t kLimit = 2147483647;
   int ranges = 0;
-  for (const std::uint32_t sum : {4097U, 65537U, 1000001U, 46341U * 46341U, 715827881U, 715827883U, 1073741825U}) {
+  for (const std::uint32_t sum : {4097U, 65537U, 1000001U, 67108865U, 100000001U, 300000001U, 46340U * 46340U + 1,
+                                  715827881U, 715827883U, 1073741825U}) {
     for (std::uint32_t power = 2; power <= sum / 2; power *= 2) {
       const std::uint32_t most = sum / 2 / power;
       const std::uint64_t last_odd = most % 2 == 1 ? most : most - 1;
