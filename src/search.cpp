@@ -45,16 +45,26 @@ bool passes_product_test_of_split(std::int64_t sum, std::int64_t x) {
   return passes_split_product_test((sum - x) * x, sum);
 }
 
-// Tries the splits x = m * power for the odd m from `first` to `last`
-// whose sum - x may be prime, in turn; true when the sum is settled. The
-// caller keeps last * power within the half, below 2^30. Inline, as the
-// i686 compiler would call it.
-template <typename Test>
-[[gnu::always_inline]] inline bool is_settled_by_multiples(std::int64_t sum, std::uint32_t power, std::uint32_t first, std::uint32_t last,
-                             Test passes) {
+// Whether 3, 5 or 7 divides m and is smaller than it.
+bool has_smaller_factor_3_5_or_7(std::uint32_t m) {
+  return (is_multiple_of<3>(m) && m > 3) || (is_multiple_of<5>(m) && m > 5) || (is_multiple_of<7>(m) && m > 7);
+}
+
+// Takes every multiple.
+struct EveryMultiple {
+  bool operator()(std::uint32_t /*m*/) const { return true; }
+};
+
+// Tries the splits x = m * power for the odd m from `first` to `last` that
+// `takes`, whose sum - x may be prime, in turn; true when the sum is
+// settled. The caller keeps last * power within the half, below 2^30.
+// Inline, as the i686 compiler would call it.
+template <typename Test, typename Takes = EveryMultiple>
+[[gnu::always_inline]] inline bool is_settled_by_multiples(std::int64_t sum, std::uint32_t power, std::uint32_t first,
+                                                           std::uint32_t last, Test passes, Takes takes = {}) {
   for (std::uint32_t m = first; m <= last; m += 2) {
     const std::uint32_t x = m * power;
-    if (may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
+    if (takes(m) && may_be_prime_larger_addend(sum, x) && is_second_passing_split(sum, x, passes)) {
       return true;
     }
   }
@@ -79,7 +89,7 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   // and those splits pass as often as the powers; for a smaller sum it lies
   // within the limit and is admissible nearly always, failing the split, so
   // the powers of 2 come first there and the other multiples after them,
-  // those that no moved pair fails first. Then every other x, in ascending
+  // those that no moved pair fails first (and no factor of their m). Then every other x, in ascending
   // order. The x and the powers are 32-bit: x <= half < 2^30, and a step
   // past it stays below 2^32.
   const auto half = static_cast<std::uint32_t>(state.half);
@@ -102,22 +112,29 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   } else {
     // The odd multiples whose moved pairs (split_witness.h) both lie above
     // the limit, which the witness cannot fail and which pass about as often
-    // as the powers, before the rest, which it fails as a rule.
+    // as the powers, before the rest, which it fails as a rule. Among them,
+    // an m with a smaller factor a of 3, 5 or 7 adds the pairs
+    // (a * 2^k, m / a * (sum - x)) and (m / a * 2^k, a * (sum - x)), which
+    // fail it nearly always: those come with the rest.
+    const auto without_small_factor = [](std::uint32_t m) { return !has_smaller_factor_3_5_or_7(m); };
+    const auto with_small_factor = [](std::uint32_t m) { return has_smaller_factor_3_5_or_7(m); };
     std::array<OddMultiples, 32> beyond{};
     for (int twos = largest_twos; twos >= 1; --twos) {
       OddMultiples& range = beyond[twos];
       range = multiples_beyond_moved_pairs(static_cast<std::uint32_t>(sum), 1U << twos,
                                            static_cast<std::uint32_t>(state.limit), half >> twos);
-      if (is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes)) {
+      if (is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes, without_small_factor)) {
         return;
       }
     }
     for (int twos = largest_twos; twos >= 1; --twos) {
       const OddMultiples range = beyond[twos];
       const std::uint32_t most = half >> twos;
-      if (range.first > range.last ? is_settled_by_multiples(sum, 1U << twos, 3, most, passes)
-                                   : is_settled_by_multiples(sum, 1U << twos, 3, range.first - 2, passes) ||
-                                         is_settled_by_multiples(sum, 1U << twos, range.last + 2, most, passes)) {
+      if (range.first > range.last
+              ? is_settled_by_multiples(sum, 1U << twos, 3, most, passes)
+              : is_settled_by_multiples(sum, 1U << twos, 3, range.first - 2, passes) ||
+                    is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes, with_small_factor) ||
+                    is_settled_by_multiples(sum, 1U << twos, range.last + 2, most, passes)) {
         return;
       }
     }
