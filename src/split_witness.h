@@ -50,15 +50,18 @@
 #include "exact_division.h"
 #include "quick_primality.h"
 
-// Whether a factor pair of odd sum `sum` is admissible by the quick test
-// alone: its sum within the limit, and sum - 2 found composite.
-inline bool is_quick_witness(std::uint64_t sum, std::uint32_t limit) {
-  return sum <= limit && quick_primality(static_cast<std::uint32_t>(sum - 2)) == QuickPrimality::composite;
+// Whether the quick test finds sum - 2 composite, for a pair's odd sum.
+inline bool is_quick_witness(std::uint32_t sum) {
+  return quick_primality(sum - 2) == QuickPrimality::composite;
 }
 
 // With the even addend 2^k * m, m odd, and the odd addend o, the pairs
-// (m, 2^k * o), unless m = o, and (2^k, m * o), where m > 1. Both sums fit
-// 64 bits: m and o are below 2^31.
+// (m, 2^k * o), unless m = o, and (2^k, m * o), where m > 1. Their sums are
+// told within the limit in 32 bits, without forming a sum past it: m and
+// 2^k are at most the even addend, below the limit, so
+// m + 2^k * o <= limit exactly when o <= (limit - m) >> k, and
+// 2^k + m * o <= limit exactly when the 64-bit product m * o, one
+// multiplication of two 32-bit numbers, is at most limit - 2^k.
 inline bool split_fails_by_moved_twos(std::uint32_t x, std::uint32_t sum, std::uint32_t limit) {
   if (sum > limit) {
     return false;  // the split's own pair is not admissible
@@ -70,8 +73,10 @@ inline bool split_fails_by_moved_twos(std::uint32_t x, std::uint32_t sum, std::u
   if (m == 1) {
     return false;
   }
-  return (m != odd_addend && is_quick_witness(m + (std::uint64_t{odd_addend} << k), limit)) ||
-         is_quick_witness((std::uint64_t{1} << k) + std::uint64_t{m} * odd_addend, limit);
+  const std::uint32_t power = std::uint32_t{1} << k;
+  const std::uint64_t moved_product = std::uint64_t{m} * odd_addend;
+  return (m != odd_addend && odd_addend <= (limit - m) >> k && is_quick_witness(m + (odd_addend << k))) ||
+         (moved_product <= limit - power && is_quick_witness(power + static_cast<std::uint32_t>(moved_product)));
 }
 
 // The odd m from `first` to `last`; none where first > last.

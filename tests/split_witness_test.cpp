@@ -39,6 +39,11 @@ TEST(SplitWitness, FindsTheMovedPairsOnlyWhereTheyAreOtherAdmissiblePairs) {
            WitnessCase{"power of 2", 32, 77, 100, false},
            // 6 = 2 * 3, o = 11: (3, 22) sum 25, 23 prime; (2, 33) 35, 33 composite.
            WitnessCase{"second pair, x even", 6, 17, 100, true},
+           // Each moved pair's sum at the limit, and one past it.
+           WitnessCase{"first pair's sum at the limit", 5, 17, 23, true},
+           WitnessCase{"first pair's sum one past the limit", 5, 17, 22, false},
+           WitnessCase{"second pair's sum at the limit", 6, 17, 35, true},
+           WitnessCase{"second pair's sum one past the limit", 6, 17, 34, false},
        }) {
     EXPECT_EQ(split_fails_by_moved_twos(split.x, split.sum, split.limit), split.fails)
         << split.why << ": x " << split.x << ", sum " << split.sum << ", limit " << split.limit;
