@@ -28,6 +28,10 @@ constexpr std::uint32_t kScanlessBound = 8192;
 static_assert(kLeastWalkBound == std::min(kEvenSideBoundInLanes, kEvenSideBoundInIntegers) + 1 &&
               kScanlessBound > kEvenSideBoundInLanes + 1);
 
+std::uint32_t even_side_bound_of(const LaneDivider& divider) {
+  return divides_in_lanes(divider) ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers;
+}
+
 // Judges every pair of odd sum within the limit of a product from its even
 // side, whatever its bound, limit >> twos: the pairs (odd_part / m,
 // 2^twos * m) for the odd m up to the bound that divide the odd part,
@@ -79,7 +83,7 @@ bool judge_pairs_of(Number product, PairTally& tally) {
   // A 64-bit shift: a product has up to 59 factors 2.
   const std::uint32_t bound = static_cast<std::uint32_t>(std::uint64_t{tally.limit} >> twos);
   const LaneDivider& divider = chosen_lane_divider();
-  if (bound <= (divides_in_lanes(divider) ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers)) {
+  if (bound <= even_side_bound_of(divider)) {
     return judge_pairs_by_even_side<Division>(odd_part, twos, bound, divider, tally);
   }
   // Where the scan and the walk start. A pair's sum i + p/i falls as i grows towards the root, and stays within
@@ -108,6 +112,8 @@ bool judge_pairs_of(Number product, PairTally& tally) {
 }
 
 }  // namespace
+
+std::uint32_t even_side_bound() { return even_side_bound_of(chosen_lane_divider()); }
 
 bool judge_factor_pairs(std::int64_t product, std::int32_t limit, std::int64_t smaller_addend, std::int64_t split_sum) {
   assert(split_sum == 0 || (split_sum % 2 == 1 && product == smaller_addend * (split_sum - smaller_addend)));

@@ -34,9 +34,13 @@
 // (lane_divider.h, in the widest lanes the processor has) where it is exact.
 // Nothing is cached or allocated; the stack holds at most a fixed number of
 // pending prime tests, whatever the limit.
+// even_side_bound() is that first path's largest bound for the divider in
+// use: 256 or 32.
 #pragma once
 
 #include <cstdint>
+
+std::uint32_t even_side_bound();
 
 // `split_sum`, when not 0, is the sum s of the split whose product this is,
 // product = smaller_addend * (s - smaller_addend), with s odd and s - 2 not

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cstdint>
 
+#include "factor_pairs.h"
 #include "number_tests.h"
 #include "quick_primality.h"
 #include "search_state.h"
@@ -95,14 +96,23 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   const auto half = static_cast<std::uint32_t>(state.half);
   const std::uint32_t largest_power = std::bit_floor(std::max<std::uint32_t>(half, 2));
   const bool multiples_with_powers = 3 * sum > state.limit;
+  const int largest_twos = std::countr_zero(largest_power);
+  // Below a third of the limit, the powers whose product test takes the
+  // even sides (factor_pairs.h), the cheapest, come first, and the other
+  // powers, whose tests factor, after the multiples of the first ones below.
+  const std::uint32_t even_sides = even_side_bound();
+  int factoring_twos = largest_twos;  // the most twos whose bound is past the even sides
+  while (factoring_twos >= 1 && (static_cast<std::uint32_t>(state.limit) >> factoring_twos) <= even_sides) {
+    --factoring_twos;
+  }
   if (!multiples_with_powers) {
-    for (std::uint32_t power = largest_power; power >= 2; power /= 2) {
+    for (int twos = largest_twos; twos > factoring_twos; --twos) {
+      const std::uint32_t power = 1U << twos;
       if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
         return;
       }
     }
   }
-  const int largest_twos = std::countr_zero(largest_power);
   if (multiples_with_powers) {
     for (int twos = largest_twos; twos >= 1; --twos) {
       if (is_settled_by_multiples(sum, 1U << twos, 1, half >> twos, passes)) {
@@ -120,6 +130,14 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
     const auto with_small_factor = [](std::uint32_t m) { return has_smaller_factor_3_5_or_7(m); };
     std::array<OddMultiples, 32> beyond{};
     for (int twos = largest_twos; twos >= 1; --twos) {
+      if (twos == factoring_twos) {
+        for (int other = factoring_twos; other >= 1; --other) {
+          const std::uint32_t power = 1U << other;
+          if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
+            return;
+          }
+        }
+      }
       OddMultiples& range = beyond[twos];
       range = multiples_beyond_moved_pairs(static_cast<std::uint32_t>(sum), 1U << twos,
                                            static_cast<std::uint32_t>(state.limit), half >> twos);
