@@ -100,10 +100,12 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   // Below a third of the limit, the powers whose product test takes the
   // even sides (factor_pairs.h), the cheapest, come first, and the other
   // powers, whose tests factor, after the multiples of the first ones below.
-  const std::uint32_t even_sides = even_side_bound();
   int factoring_twos = largest_twos;  // the most twos whose bound is past the even sides
-  while (factoring_twos >= 1 && (static_cast<std::uint32_t>(state.limit) >> factoring_twos) <= even_sides) {
-    --factoring_twos;
+  if (!multiples_with_powers) {
+    const std::uint32_t even_sides = even_side_bound();
+    while (factoring_twos >= 1 && (static_cast<std::uint32_t>(state.limit) >> factoring_twos) <= even_sides) {
+      --factoring_twos;
+    }
   }
   if (!multiples_with_powers) {
     for (int twos = largest_twos; twos > factoring_twos; --twos) {
