@@ -32,7 +32,10 @@
 // second's, B(m) = 2^k + m * o = 2^k + s * m - 2^k * m^2, rises while
 // 2^k * m < s / 2, which holds for every m up to most. So A > limit holds
 // for the m up to some last one, B > limit from some first one on, and both
-// in between. The last end is a quotient in whole numbers, exact. The
+// in between. Where most is below 64, each end is found by stepping from
+// the other end of the multiples, where A or B is known to lie above the
+// limit, so that both steps stop there at the latest. Otherwise the last
+// end is a quotient in whole numbers, exact. The
 // first is the smallest odd m above the real root b of B(m) = limit: the
 // quotient 2 (limit - p) / (s + r) with r the square root of the
 // discriminant taken whole, or to 16 where it has 53 bits or more, is at
@@ -79,6 +82,10 @@ inline bool split_fails_by_moved_twos(std::uint32_t x, std::uint32_t sum, std::u
          (moved_product <= limit - power && is_quick_witness(power + static_cast<std::uint32_t>(moved_product)));
 }
 
+// Below this many multiples, stepping over them finds the range's ends
+// sooner than the quotients and the square root.
+inline constexpr std::uint64_t kLeastMultiplesForQuotients = 64;
+
 // The odd m from `first` to `last`; none where first > last.
 struct OddMultiples {
   std::uint32_t first;
@@ -97,6 +104,21 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
   constexpr OddMultiples kNone{3, 1};
   if (most < 3 || first_pair_sum(3) <= limit || second_pair_sum(last_odd) <= limit) {
     return kNone;
+  }
+  if (last_odd < kLeastMultiplesForQuotients) {
+    // Few enough to step over: B's end from 3 up, A's from the last down.
+    std::uint64_t first = 3;
+    while (second_pair_sum(first) <= limit) {
+      first += 2;
+    }
+    std::uint64_t last = last_odd;
+    while (first_pair_sum(last) <= limit) {
+      last -= 2;
+    }
+    if (first > last) {
+      return kNone;
+    }
+    return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
   }
   // A > limit exactly for m * (p^2 - 1) <= p * s - limit - 1: the
   // quotient by p - 1 and then p + 1, each below 2^31.
