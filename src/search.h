@@ -16,7 +16,9 @@
 // pass most often), by their factors 2, most first: the product test of
 // x = m * 2^k factors only up to limit >> k (divisor_walk.h), so those cost
 // least; below a third of the limit the powers of 2 among them come before
-// the rest, which fail as a rule there. Then every other x, ascending.
+// the rest, which fail as a rule there, except the multiples whose moved
+// pairs (split_witness.h) both lie above the limit, which come with the
+// powers. Then every other x, ascending.
 #pragma once
 
 #include <cstdint>
