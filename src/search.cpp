@@ -90,9 +90,9 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
   // and those splits pass as often as the powers; for a smaller sum it lies
   // within the limit and is admissible nearly always, failing the split, so
   // the powers of 2 come first there and the other multiples after them,
-  // those that no moved pair fails first (and no factor of their m). Then every other x, in ascending
-  // order. The x and the powers are 32-bit: x <= half < 2^30, and a step
-  // past it stays below 2^32.
+  // except those that neither moved pair fails (below). Then every other x,
+  // in ascending order. The x and the powers are 32-bit: x <= half < 2^30,
+  // and a step past it stays below 2^32.
   const auto half = static_cast<std::uint32_t>(state.half);
   const std::uint32_t largest_power = std::bit_floor(std::max<std::uint32_t>(half, 2));
   const bool multiples_with_powers = 3 * sum > state.limit;

@@ -54,9 +54,7 @@
 #include "quick_primality.h"
 
 // Whether the quick test finds sum - 2 composite, for a pair's odd sum.
-inline bool is_quick_witness(std::uint32_t sum) {
-  return quick_primality(sum - 2) == QuickPrimality::composite;
-}
+inline bool is_quick_witness(std::uint32_t sum) { return quick_primality(sum - 2) == QuickPrimality::composite; }
 
 // With the even addend 2^k * m, m odd, and the odd addend o, the pairs
 // (m, 2^k * o), unless m = o, and (2^k, m * o), where m > 1. Their sums are
@@ -122,8 +120,7 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
   }
   // A > limit exactly for m * (p^2 - 1) <= p * s - limit - 1: the
   // quotient by p - 1 and then p + 1, each below 2^31.
-  const auto most_for_first_pair =
-      floor_quotient(floor_quotient(p * s - limit - 1, power - 1), power + 1);
+  const auto most_for_first_pair = floor_quotient(floor_quotient(p * s - limit - 1, power - 1), power + 1);
   std::uint64_t last = std::min<std::uint64_t>(last_odd, most_for_first_pair);
   if (last % 2 == 0) {
     --last;
@@ -136,9 +133,8 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
   if (p < limit) {
     const std::uint64_t room = limit - p;
     const std::uint64_t discriminant = s * s - 4 * p * room;
-    const std::uint32_t root = discriminant < kExactInDouble
-                                   ? square_root_below_2_52(discriminant)
-                                   : square_root_below_2_52(discriminant >> 8) << 4;
+    const std::uint32_t root = discriminant < kExactInDouble ? square_root_below_2_52(discriminant)
+                                                             : square_root_below_2_52(discriminant >> 8) << 4;
     first = std::max<std::uint64_t>(3, floor_quotient(2 * room, sum + root) | 1);
     if (second_pair_sum(first) <= limit) {
       first += 2;
