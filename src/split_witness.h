@@ -35,8 +35,8 @@
 // in between. Where most is below 64, each end is found by stepping from
 // the other end of the multiples, where A or B is known to lie above the
 // limit, so that both steps stop there at the latest. Otherwise the last
-// end is a quotient in whole numbers, exact. The
-// first is the smallest odd m above the real root b of B(m) = limit: the
+// end is a quotient in whole numbers, exact, and the first is the smallest
+// odd m above the real root b of B(m) = limit, with p = 2^k: the
 // quotient 2 (limit - p) / (s + r) with r the square root of the
 // discriminant taken whole, or to 16 where it has 53 bits or more, is at
 // least b and less than 1 above it (r is at most 32 short, and b < 2^32 / s
