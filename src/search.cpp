@@ -106,8 +106,6 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
     while (factoring_twos >= 1 && (static_cast<std::uint32_t>(state.limit) >> factoring_twos) <= even_sides) {
       --factoring_twos;
     }
-  }
-  if (!multiples_with_powers) {
     for (int twos = largest_twos; twos > factoring_twos; --twos) {
       const std::uint32_t power = 1U << twos;
       if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
