@@ -28,6 +28,7 @@ constexpr std::uint32_t kScanlessBound = 8192;
 static_assert(kLeastWalkBound == std::min(kEvenSideBoundInLanes, kEvenSideBoundInIntegers) + 1 &&
               kScanlessBound > kEvenSideBoundInLanes + 1);
 
+// The even sides' largest bound for the divider.
 std::uint32_t even_side_bound_of(const LaneDivider& divider) {
   return divides_in_lanes(divider) ? kEvenSideBoundInLanes : kEvenSideBoundInIntegers;
 }
