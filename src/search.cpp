@@ -72,6 +72,20 @@ template <typename Test, typename Takes = EveryMultiple>
   return false;
 }
 
+// Tries the splits x = 2^twos for twos from `most_twos` down to
+// `least_twos` whose sum - x may be prime, in turn; true when the sum is
+// settled.
+template <typename Test>
+[[gnu::always_inline]] inline bool is_settled_by_powers(std::int64_t sum, int most_twos, int least_twos, Test passes) {
+  for (int twos = most_twos; twos >= least_twos; --twos) {
+    const std::uint32_t power = 1U << twos;
+    if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // The passes over the splits, with the split test `passes`: a template, so
 // that the program's own test is called directly.
 template <typename Test>
@@ -106,11 +120,8 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
     while (factoring_twos >= 1 && (static_cast<std::uint32_t>(state.limit) >> factoring_twos) <= even_sides) {
       --factoring_twos;
     }
-    for (int twos = largest_twos; twos > factoring_twos; --twos) {
-      const std::uint32_t power = 1U << twos;
-      if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
-        return;
-      }
+    if (is_settled_by_powers(sum, largest_twos, factoring_twos + 1, passes)) {
+      return;
     }
   }
   if (multiples_with_powers) {
@@ -130,13 +141,8 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
     const auto with_small_factor = [](std::uint32_t m) { return has_smaller_factor_3_5_or_7(m); };
     std::array<OddMultiples, 32> beyond{};
     for (int twos = largest_twos; twos >= 1; --twos) {
-      if (twos == factoring_twos) {
-        for (int other = factoring_twos; other >= 1; --other) {
-          const std::uint32_t power = 1U << other;
-          if (may_be_prime_larger_addend(sum, power) && is_second_passing_split(sum, power, passes)) {
-            return;
-          }
-        }
+      if (twos == factoring_twos && is_settled_by_powers(sum, factoring_twos, 1, passes)) {
+        return;
       }
       OddMultiples& range = beyond[twos];
       range = multiples_beyond_moved_pairs(static_cast<std::uint32_t>(sum), 1U << twos,
@@ -148,11 +154,10 @@ void examine_sum_with(std::int64_t sum, PairSink sink, Test passes) {
     for (int twos = largest_twos; twos >= 1; --twos) {
       const OddMultiples range = beyond[twos];
       const std::uint32_t most = half >> twos;
-      if (range.first > range.last
-              ? is_settled_by_multiples(sum, 1U << twos, 3, most, passes)
-              : is_settled_by_multiples(sum, 1U << twos, 3, range.first - 2, passes) ||
-                    is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes, with_small_factor) ||
-                    is_settled_by_multiples(sum, 1U << twos, range.last + 2, most, passes)) {
+      // An empty range is kNoMultiples: the three parts are then 3 ... most.
+      if (is_settled_by_multiples(sum, 1U << twos, 3, range.first - 2, passes) ||
+          is_settled_by_multiples(sum, 1U << twos, range.first, range.last, passes, with_small_factor) ||
+          is_settled_by_multiples(sum, 1U << twos, range.last + 2, most, passes)) {
         return;
       }
     }

@@ -90,6 +90,11 @@ struct OddMultiples {
   std::uint32_t last;
 };
 
+// The empty range the function below gives: {3, 1}, so that the odd m
+// below and above it, 3 ... first - 2 and last + 2 ..., are every odd m
+// from 3 on.
+inline constexpr OddMultiples kNoMultiples{3, 1};
+
 inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_t power, std::uint32_t limit,
                                                  std::uint32_t most) {
   const std::uint64_t s = sum;
@@ -99,9 +104,8 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
   const std::uint64_t last_odd = most % 2 == 1 ? most : most - 1;
   // A is largest at m = 3, B at the last odd m: where either is within the
   // limit there, it is everywhere.
-  constexpr OddMultiples kNone{3, 1};
   if (most < 3 || first_pair_sum(3) <= limit || second_pair_sum(last_odd) <= limit) {
-    return kNone;
+    return kNoMultiples;
   }
   if (last_odd < kLeastMultiplesForQuotients) {
     // Few enough to step over: B's end from 3 up, A's from the last down.
@@ -114,7 +118,7 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
       last -= 2;
     }
     if (first > last) {
-      return kNone;
+      return kNoMultiples;
     }
     return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
   }
@@ -141,7 +145,7 @@ inline OddMultiples multiples_beyond_moved_pairs(std::uint32_t sum, std::uint32_
     }
   }
   if (first > last) {
-    return kNone;
+    return kNoMultiples;
   }
   return {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)};
 }
